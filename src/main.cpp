@@ -1,0 +1,3 @@
+#include "app/OndrelApp.h"
+
+wxIMPLEMENT_APP(OndrelApp);
