@@ -1,0 +1,29 @@
+#pragma once
+#include <wx/string.h>
+
+class wxWindow;
+
+// The bilingual message table: every user-visible text of the program, by identifier (1 to 191).
+
+// Language index fixed at build time: 0 Japanese, 1 English.
+constexpr int OdLanguage = ONDREL_LANGUAGE;
+
+// Text of a message in the given language; empty for an unknown identifier or language.
+wxString OdMsgIn(int id, int language);
+// Text of a message in the build's language.
+inline wxString OdMsg(int id) { return OdMsgIn(id, OdLanguage); }
+// The message-box icon flags that belong to a message (0 when none or unknown).
+long OdMsgStyle(int id);
+
+// Message boxes are parented to this window (the main frame) once it is set; before, they have none.
+void OdSetMessageParent(wxWindow* parent);
+wxWindow* OdGetMessageParent();
+
+// Shows a message in a modal box captioned "Ondrel Dialog", with the message's icon and the caller's
+// buttons (wxOK, wxYES_NO, ...). Returns the button pressed: wxYES, wxOK, wxNO or wxCANCEL.
+int OdMessageBox(int id, long flags = wxOK);
+// Same, with a text built by the caller from a message (for texts with a file name or a count).
+int OdMessageBoxText(int id, const wxString& text, long flags = wxOK);
+
+// Asks for a text with message 95 as the prompt; returns "" when cancelled.
+wxString OdTextPrompt(int id = 95);

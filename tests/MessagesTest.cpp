@@ -1,0 +1,86 @@
+#include "TestHarness.h"
+#include "app/OdMessages.h"
+
+#include <wx/msgdlg.h>
+
+TEST(Messages, LookupByLanguage)
+{
+    struct Case { int id; int lang; const wchar_t* text; };
+    const Case cases[] = {
+        {191, 0, L""}, {191, 1, L""},
+        {0, 1, L""}, {192, 1, L""}, {-3, 1, L""},
+        {14, 1, L"Ondrel"},                       // no English text: the Japanese one is shown
+        {110, 1, L"Failed to save file."},
+        {110, 0, L"ファイルの保存に失敗しました。"},
+        {110, 2, L""},                            // unknown language index
+        {85, 1, L"Ondrel Dialog"},
+        {24, 1, L"&File"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OdMsgIn(c.id, c.lang), wxString(c.text)) << "id " << c.id << " lang " << c.lang;
+    for (int id = 1; id <= 190; ++id)
+        EXPECT_FALSE(OdMsgIn(id, 0).empty() && id != 1) << "message " << id << " has no text";
+}
+
+TEST(Messages, FileNameCharactersMessageKeepsItsBackslashAndQuote)
+{
+    wxString m = OdMsg(118);
+    EXPECT_TRUE(m.Contains(" \\ ")) << m;
+    EXPECT_TRUE(m.Contains("? \" <")) << m;
+    EXPECT_TRUE(m.EndsWith("| Tab"));
+}
+
+namespace {
+
+// Checks the text, caption and icon of the box and presses the given button.
+class ExpectMessage : public wxExpectModalBase<wxMessageDialog> {
+public:
+    ExpectMessage(const wxString& text, long icon, int press) : text(text), icon(icon), press(press) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetMessage(), text);
+        EXPECT_EQ(dlg->GetTitle(), "Ondrel Dialog");
+        EXPECT_EQ(dlg->GetMessageDialogStyle() & wxICON_MASK, icon);
+        return press;
+    }
+
+private:
+    wxString text;
+    long icon;
+    int press;
+};
+
+}  // namespace
+
+TEST(Messages, MessageBoxCombinesIconAndButtons)
+{
+    int rc = 0;
+    wxTEST_DIALOG(rc = OdMessageBox(99, wxOK),
+                  ExpectMessage("You have already use Ondrel.", wxICON_EXCLAMATION, wxID_OK));
+    EXPECT_EQ(rc, wxOK);
+
+    wxTEST_DIALOG(rc = OdMessageBox(87, wxYES_NO | wxICON_QUESTION),
+                  ExpectMessage(OdMsg(87), wxICON_QUESTION, wxID_NO));
+    EXPECT_EQ(rc, wxNO);
+}
+
+namespace {
+class CancelTextEntry : public wxExpectModalBase<wxTextEntryDialog> {
+protected:
+    int OnInvoked(wxTextEntryDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetTitle(), OdMsg(85));
+        dlg->SetValue("typed but cancelled");
+        return wxID_CANCEL;
+    }
+};
+}  // namespace
+
+TEST(Messages, TextPromptCancelledGivesEmptyText)
+{
+    wxString got = "x";
+    wxTEST_DIALOG(got = OdTextPrompt(95), CancelTextEntry());
+    EXPECT_EQ(got, "");
+}
