@@ -3,6 +3,7 @@
 // wxTEST_DIALOG fails the test (ADD_FAILURE) and is cancelled instead of hanging the run.
 #include <gtest/gtest.h>
 #include <wx/wx.h>
+#include <wx/dir.h>
 
 #include <functional>
 
