@@ -59,9 +59,9 @@ public:
 
     // Writes the whole file at `path`, atomically; error 1 when it could not be written (the old file
     // is then untouched).
-    OdRet Save() const;
+    OdRet Save();
     // The file content that Save writes.
-    std::string ToBytes() const;
+    std::string ToBytes();
 
     // Roots.
     size_t GetRootCount() const { return roots.GetCount(); }

@@ -1,0 +1,133 @@
+#include "frame/OdCsv.h"
+
+#include "app/OdMessages.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/strconv.h>
+
+OdCsvRow::~OdCsvRow()
+{
+    for (size_t n = 0; n < GetCount(); ++n)
+        delete static_cast<wxString*>(Get(n));
+}
+
+OdCsv::~OdCsv()
+{
+    Clear();
+}
+
+void OdCsv::Clear()
+{
+    for (size_t n = 0; n < rows.GetCount(); ++n)
+        delete static_cast<OdCsvRow*>(rows.Get(n));
+    rows.Clear();
+}
+
+OdRet OdCsv::Load(const wxString& path)
+{
+    Clear();
+    std::string bytes;
+    {
+        wxLogNull quiet;
+        wxFFile in(path, "rb");
+        if (!in.IsOpened())
+            return OdRet::Failure();
+        char buffer[65536];
+        size_t got;
+        while ((got = in.Read(buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, got);
+        if (in.Error())
+            return OdRet::Failure();
+    }
+    return LoadBytes(bytes);
+}
+
+OdRet OdCsv::LoadBytes(const std::string& bytes)
+{
+    Clear();
+    if (bytes.empty())
+        return OdRet::Success();
+    const wxString text(bytes.data(), wxConvLocal, bytes.size());
+    if (text.empty())
+        return OdRet::Failure();
+
+    size_t start = 0;
+    // An editor may have put a byte-order mark in front of the first label.
+    if (text[0] == wxUniChar(0xFEFF))
+        start = 1;
+    const size_t n = text.length();
+    while (start < n) {
+        size_t end = start;
+        while (end < n && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        AddLine(text.substr(start, end - start));
+        if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return OdRet::Success();
+}
+
+void OdCsv::AddLine(const wxString& line)
+{
+    auto* row = new OdCsvRow();
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = line.find(',', start);
+        if (comma == wxString::npos) {
+            // The field after the last comma is a cell only when it has text.
+            if (start < line.length())
+                row->AddCell(line.substr(start));
+            break;
+        }
+        row->AddCell(line.substr(start, comma - start));
+        start = comma + 1;
+    }
+    rows.Add(row);
+}
+
+OdRet OdCsv::Cell(size_t row, size_t column, wxString& out) const
+{
+    const OdCsvRow* line = GetRow(row);
+    if (!line)
+        return OdRet::Failure();
+    const wxString* cell = line->GetCell(column);
+    if (!cell)
+        return OdRet::Failure();
+    out = *cell;
+    return OdRet::Success();
+}
+
+namespace {
+
+// The file writes a TAB as the two characters backslash and t.
+wxString UnescapeTabs(wxString text)
+{
+    text.Replace("\\t", "\t");
+    return text;
+}
+
+}  // namespace
+
+wxString OdLookupLabel(OdCsv& shortcuts, int id)
+{
+    return OdLookupLabelText(shortcuts, OdMsg(id));
+}
+
+wxString OdLookupLabelText(OdCsv& shortcuts, const wxString& label)
+{
+    // A file that failed to load is tried again at the next look-up.
+    if (shortcuts.RowCount() == 0 && wxFileExists(OdShortCutCsvPath))
+        shortcuts.Load(OdShortCutCsvPath);
+
+    for (size_t n = 0; n < shortcuts.RowCount(); ++n) {
+        wxString from, to;
+        if (!shortcuts.Cell(n, 0, from).Ok() || UnescapeTabs(from) != label)
+            continue;
+        if (shortcuts.Cell(n, 1, to).Ok())
+            return UnescapeTabs(to);
+    }
+    return label;
+}
