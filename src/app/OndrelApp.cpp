@@ -1,8 +1,163 @@
 #include "app/OndrelApp.h"
 
+#include "app/OdBitmaps.h"
+#include "app/OdMessages.h"
+#include "app/OdPaths.h"
+#include "frame/OndrelFrame.h"
+#include "pages/OdNotebook.h"
+#include "platform/OdInstanceChannel.h"
+#include "settings/OdSettings.h"
+
+#include <wx/filefn.h>
+#include <wx/splash.h>
+
+#include <clocale>
+
+namespace {
+
+const char* const sharedBitmapFiles[] = {
+    "ToolBarImage.bmp",     "rich_bold.bmp",          "rich_italic.bmp",         "rich_under.bmp",
+    "rich_colpen.bmp",      "rich_marker.bmp",        "odz_arrow_16x16.bmp",     "text_file_16x16.bmp",
+    "odz_connect_16x16.bmp", "odz_arrow_16x16s.bmp",  "text_file_16x16s.bmp",    "odz_image_16x16s.bmp",
+    "odz_connect_16x16s.bmp", "odz_colline_16x16.bmp", "odz_colback_16x16.bmp",
+};
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(OndrelApp, wxApp)
+    EVT_QUERY_END_SESSION(OndrelApp::OnQueryEndSession)
+    EVT_END_SESSION(OndrelApp::OnEndSession)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+OndrelApp* OdGetApp() { return dynamic_cast<OndrelApp*>(wxTheApp); }
+
+OndrelApp::OndrelApp() = default;
+
+OndrelApp::~OndrelApp() = default;
+
+wxString OndrelApp::InstanceName() { return OdMsg(14) + " " + OdMsg(15); }
+
 bool OndrelApp::OnInit()
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Ondrel 1.3d", wxPoint(50, 50), wxSize(640, 480));
+    // Day names of the status clock are English whatever the desktop's language.
+    setlocale(LC_TIME, "C");
+    wxImage::AddHandler(new wxPNGHandler);
+
+    wxArrayString args;
+    for (int i = 1; i < argc; ++i)
+        args.Add(argv[i]);
+    commandLine = OdParseCommandLine(args, wxGetCwd());
+    if (!commandLine.workFolder.empty())
+        wxSetWorkingDirectory(commandLine.workFolder);
+
+    settings = std::make_unique<OdSettings>(commandLine.settingsFolder);
+    LoadSharedBitmaps();
+
+    if (settings->check_double_exec) {
+        instance = std::make_unique<OdInstanceChannel>(InstanceName());
+        if (instance->IsAnotherRunning()) {
+            OdMessageBox(99, wxOK);
+            instance->AskRunningToRestore();
+            instance.reset();
+            return false;
+        }
+    }
+
+    wxSplashScreen* splash = nullptr;
+    wxBitmap splashBitmap = OdLoadFilesBitmap("splash.bmp");
+    if (splashBitmap.IsOk()) {
+        splash = new wxSplashScreen(splashBitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0, nullptr,
+                                    wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                    wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+        wxYield();
+    }
+
+    wxSize size(settings->width, settings->height);
+    if (size.x < 1 || size.y < 1)
+        size = wxSize(640, 480);
+    wxPoint pos(settings->win_pos_x, settings->win_pos_y);
+    if (pos.x < 1 || pos.y < 1)
+        pos = wxPoint(50, 50);
+    long style = wxDEFAULT_FRAME_STYLE;
+    if (settings->disp_no_task)
+        style |= wxFRAME_NO_TASKBAR;
+
+    frame = new OndrelFrame(InstanceName(), settings.get(), pos, size, style);
     frame->Show();
+    SetTopWindow(frame);
+    if (instance) {
+        instance->Listen([this] {
+            if (frame && frame->IsIconized()) {
+                frame->Iconize(false);
+                frame->Raise();
+            }
+        });
+    }
+    frame->GetNotebook()->RestoreAll();
+    if (splash)
+        splash->Destroy();
     return true;
 }
+
+int OndrelApp::OnExit()
+{
+    instance.reset();
+    frame = nullptr;
+    return wxApp::OnExit();
+}
+
+void OndrelApp::LoadSharedBitmaps()
+{
+    for (const char* file : sharedBitmapFiles)
+        sharedBitmaps[file] = OdLoadFilesBitmap(file);
+}
+
+const wxBitmap& OndrelApp::GetSharedBitmap(const wxString& name) const
+{
+    static const wxBitmap invalid;
+    auto it = sharedBitmaps.find(name);
+    return it == sharedBitmaps.end() ? invalid : it->second;
+}
+
+void OndrelApp::OnQueryEndSession(wxCloseEvent& event)
+{
+    if (!frame)
+        return;
+    bool closed = frame->CloseAndSave(false);
+    if (!closed && frame->IsShown() && event.CanVeto())
+        event.Veto();
+}
+
+void OndrelApp::OnEndSession(wxCloseEvent&) {}
+
+wxFont OndrelApp::GetEditorFont() const { return settings->font; }
+int OndrelApp::GetTabWidth() const { return settings->tab_width; }
+int OndrelApp::GetEditMargin() const { return settings->edit_margin; }
+wxString OndrelApp::GetLineSpace() const { return settings->line_space; }
+bool OndrelApp::IsBackColorSet() const { return settings->set_back_color_chk; }
+wxColour OndrelApp::GetBackColor() const { return settings->back_color; }
+wxColour OndrelApp::GetUnderColor() const
+{
+    return settings->check_edit_under_color ? settings->under_color : wxColour();
+}
+bool OndrelApp::IsAutoIndent() const { return settings->check_auto_indent; }
+bool OndrelApp::IsImageResize() const { return settings->check_image_resize; }
+bool OndrelApp::IsOdzEnabled() const { return settings->check_extodz_enable; }
+
+void OndrelApp::ShowStatusMessage(const wxString& text)
+{
+    if (frame)
+        frame->ShowStatusMessage(text, 1000);
+}
+
+bool OndrelApp::IsFrameActive() const { return frame && frame->IsActive(); }
+
+void OndrelApp::AppendInsertMenu(wxMenu* menu)
+{
+    if (frame)
+        frame->AppendInsertMenu(menu);
+}
+
+bool OndrelApp::IsTreeLabelIdle() const { return !frame || frame->GetNotebook()->IsTreeLabelIdle(); }

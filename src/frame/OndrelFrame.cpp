@@ -1,0 +1,293 @@
+#include "frame/OndrelFrame.h"
+
+#include "app/OdBitmaps.h"
+#include "app/OdMessages.h"
+#include "app/OdPaths.h"
+#include "frame/OdShell.h"
+#include "frame/OdStatusThreads.h"
+#include "frame/OdToolBarExecComboBox.h"
+#include "pages/OdNotebook.h"
+#include "settings/OdSettings.h"
+
+#include <wx/aboutdlg.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
+
+namespace {
+
+const char* const supportMail = "mailto:support@ondrel.org";
+const char* const downloadPage = "https://ondrel.org/download";
+const int clockPeriodMs = 5000;
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(OndrelFrame, wxFrame)
+    EVT_MENU(CMD_SAVE, OndrelFrame::OnSave)
+    EVT_MENU(CMD_AUTO_SAVE, OndrelFrame::OnAutoSave)
+    EVT_MENU(CMD_TOOLBAR, OndrelFrame::OnToolBar)
+    EVT_MENU(CMD_EXIT, OndrelFrame::OnExit)
+    EVT_MENU(CMD_HELP, OndrelFrame::OnHelp)
+    EVT_MENU(CMD_MAIL, OndrelFrame::OnMail)
+    EVT_MENU(CMD_DOWNLOAD, OndrelFrame::OnDownload)
+    EVT_MENU(CMD_ABOUT, OndrelFrame::OnAbout)
+    EVT_MENU(CMD_FOCUS_TREE, OndrelFrame::OnFocusTree)
+    EVT_MENU(CMD_FOCUS_EDITOR, OndrelFrame::OnFocusEditor)
+    EVT_MENU_RANGE(CMD_NEW_TEXT, CMD_PROPERTIES, OndrelFrame::OnCommand)
+    EVT_SIZE(OndrelFrame::OnSize)
+    EVT_ACTIVATE(OndrelFrame::OnActivate)
+    EVT_CLOSE(OndrelFrame::OnClose)
+    EVT_SYS_COLOUR_CHANGED(OndrelFrame::OnSysColourChanged)
+    EVT_NOTEBOOK_PAGE_CHANGING(CMD_NOTEBOOK, OndrelFrame::OnPageChanging)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxPoint& pos, const wxSize& size,
+                         long style)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, style), settings(settings)
+{
+    OdSetMessageParent(this);
+
+    wxBitmap icon = OdLoadFilesBitmap("od_icon_16x16.bmp");
+    if (icon.IsOk()) {
+        wxIcon frameIcon;
+        frameIcon.CopyFromBitmap(icon);
+        SetIcon(frameIcon);
+    }
+
+    CreateStatusBar(4, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE, wxID_ANY, "status_line");
+    // The clock field is 150 pixels, or wider where the desktop's font needs it.
+    int clockWidth = std::max(150, GetTextExtent("0000-00-00[W] 00:00").GetWidth() + 24);
+    const int widths[] = {-1, 60, 80, clockWidth};
+    SetStatusWidths(4, widths);
+    SetStatusText(OdMsg(1), 0);
+    if (settings->auto_save)
+        SetStatusText(OdMsg(78), 2);
+
+    statusSink = std::make_shared<OdStatusSink>(
+        [this](std::function<void()> fn) { CallAfter(std::move(fn)); },
+        [this](int field, const wxString& text) { SetStatusText(text, field); });
+    timeThread = std::make_unique<OdThreadTime>(statusSink, clockPeriodMs);
+    timeThread->Start();
+
+    RemoveScratchFolders();
+
+    notebook = new OdNotebook(this, settings);
+    notebook->BuildPages(0);
+
+    OdMenuChecks checks;
+    checks.autoSave = settings->auto_save;
+    checks.toolBar = settings->show_toolbar;
+    SetMenuBar(OdBuildMenuBar([this](int id) { return GetLabel(id); }, checks));
+    wxAcceleratorEntry keys[2];
+    keys[0].Set(wxACCEL_CTRL, WXK_LEFT, CMD_FOCUS_TREE);
+    keys[1].Set(wxACCEL_CTRL, WXK_RIGHT, CMD_FOCUS_EDITOR);
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+
+    ApplyBackground();
+    BuildToolBar();
+    toolBar->Show(settings->show_toolbar);
+    Layout();
+}
+
+OndrelFrame::~OndrelFrame()
+{
+    statusSink->Detach();
+    if (timeThread)
+        timeThread->Stop();
+    if (OdGetMessageParent() == this)
+        OdSetMessageParent(nullptr);
+}
+
+wxString OndrelFrame::GetLabel(int messageId)
+{
+    return OdLookupLabel(shortcuts, messageId);
+}
+
+void OndrelFrame::ShowStatusMessage(const wxString& text, int durationMs)
+{
+    OdStartStatusMessage(statusSink, text, durationMs);
+}
+
+void OndrelFrame::AppendInsertMenu(wxMenu* menu)
+{
+    OdAppendInsertItems(menu, [this](int id) { return GetLabel(id); });
+}
+
+bool OndrelFrame::IsToolBarShown() const { return toolBar && toolBar->IsShown(); }
+
+void OndrelFrame::BuildToolBar()
+{
+    toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxNO_BORDER, wxID_ANY, "toolbar");
+    toolBar->SetToolBitmapSize(wxSize(20, 16));
+    // A tool whose bitmap is missing is left out.
+    auto addTool = [this](int command, const char* file) {
+        wxBitmap bmp = OdLoadFilesBitmap(file);
+        if (bmp.IsOk())
+            toolBar->AddTool(command, OdMsg(1), bmp);
+    };
+    addTool(CMD_NEW_TEXT, "ToolBarNewTxt.bmp");
+    addTool(CMD_NEW_FOLDER, "ToolBarNewDir.bmp");
+    addTool(CMD_SAVE, "ToolBarSave.bmp");
+    toolBar->AddSeparator();
+    addTool(CMD_READ_ONLY, "text_read_16x16.bmp");
+    addTool(CMD_WRITABLE, "ToolBarWrite.bmp");
+    addTool(CMD_PASTE_IMAGE, "ToolBarImage.bmp");
+    toolBar->AddSeparator();
+    toolBar->AddSeparator();
+    addTool(CMD_ERASE, "ToolBarTrash.bmp");
+    toolBar->AddSeparator();
+    execBox = new OdToolBarExecComboBox(toolBar, settings);
+    toolBar->AddControl(execBox);
+    execBox->RefillExecList();
+    toolBar->Realize();
+}
+
+void OndrelFrame::ApplyBackground()
+{
+    wxColour colour = settings->set_back_color_chk && settings->back_color.IsOk()
+                          ? settings->back_color
+                          : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    notebook->SetBackgroundAll(colour);
+}
+
+// Folders left in Files/ODZ beside the executable are scratch folders of earlier runs' tag canvases.
+void OndrelFrame::RemoveScratchFolders()
+{
+    wxString base = OdExecutableFilesPath("ODZ");
+    wxDir dir(base);
+    if (!wxDirExists(base) || !dir.IsOpened())
+        return;
+    wxArrayString folders;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+        folders.Add(base + "/" + name);
+    wxLogNull quiet;
+    for (const wxString& folder : folders)
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+void OndrelFrame::OnCommand(wxCommandEvent& event) { notebook->ExecuteCommand(event.GetId()); }
+
+void OndrelFrame::OnSave(wxCommandEvent&)
+{
+    // Saving asks unless auto-save is checked: check it for this one save.
+    wxMenuBar* bar = GetMenuBar();
+    bool wasChecked = bar->IsChecked(CMD_AUTO_SAVE);
+    bool wasAutoSave = settings->auto_save;
+    bar->Check(CMD_AUTO_SAVE, true);
+    settings->auto_save = true;
+    notebook->SaveCurrent(true);
+    bar->Check(CMD_AUTO_SAVE, wasChecked);
+    settings->auto_save = wasAutoSave;
+}
+
+void OndrelFrame::OnAutoSave(wxCommandEvent&)
+{
+    settings->auto_save = GetMenuBar()->IsChecked(CMD_AUTO_SAVE);
+    SetStatusText(settings->auto_save ? OdMsg(78) : OdMsg(1), 2);
+}
+
+void OndrelFrame::OnToolBar(wxCommandEvent&)
+{
+    bool show = GetMenuBar()->IsChecked(CMD_TOOLBAR);
+    settings->show_toolbar = show;
+    toolBar->Show(show);
+    SendSizeEvent();
+}
+
+void OndrelFrame::OnExit(wxCommandEvent&) { Close(true); }
+
+void OndrelFrame::OnHelp(wxCommandEvent&) { StartFileBrowser(OdMsg(3)); }
+
+void OndrelFrame::OnMail(wxCommandEvent&) { OpenWithShell(this, supportMail); }
+
+void OndrelFrame::OnDownload(wxCommandEvent&) { OpenInBrowser(downloadPage); }
+
+void OndrelFrame::OnAbout(wxCommandEvent&)
+{
+    wxAboutDialogInfo info;
+    info.SetVersion(OdMsg(15));
+    info.SetCopyright(OdMsg(16));
+    info.SetWebSite(downloadPage, downloadPage);
+    if (GetIcon().IsOk())
+        info.SetIcon(GetIcon());
+    wxAboutBox(info, this);
+}
+
+void OndrelFrame::OnFocusTree(wxCommandEvent&) { notebook->FocusTree(); }
+
+void OndrelFrame::OnFocusEditor(wxCommandEvent&) { notebook->FocusEditor(); }
+
+void OndrelFrame::OnSize(wxSizeEvent& event)
+{
+    if (!IsIconized()) {
+        wxSize outer = GetSize();
+        settings->width = outer.GetWidth();
+        settings->height = outer.GetHeight();
+    }
+    event.Skip();   // the frame lays the notebook over the client area
+}
+
+void OndrelFrame::OnActivate(wxActivateEvent& event)
+{
+    if (closing) {
+        event.Skip();
+        return;
+    }
+    if (event.GetActive()) {
+        notebook->FocusEditor();
+    } else if (settings->auto_save) {
+        notebook->SaveCurrent(true);
+    }
+    event.Skip();
+}
+
+void OndrelFrame::OnSysColourChanged(wxSysColourChangedEvent& event)
+{
+    ApplyBackground();
+    event.Skip();
+}
+
+void OndrelFrame::OnPageChanging(wxBookCtrlEvent& event)
+{
+    notebook->SaveCurrent(true);
+    event.Skip();
+}
+
+void OndrelFrame::OnClose(wxCloseEvent& event)
+{
+    if (!CloseAndSave(!event.CanVeto()) && event.CanVeto())
+        event.Veto();
+}
+
+bool OndrelFrame::CloseAndSave(bool /*force*/)
+{
+    if (closing)
+        return true;
+    OdRet saved = notebook->SaveCurrent(false);
+    settings->extend_dir.Clear();
+    settings->last_edited.Clear();
+    notebook->CollectState(settings->extend_dir, settings->last_edited);
+    if (!saved.Ok())
+        return false;   // the save already told the user; the window stays open
+
+    closing = true;
+    statusSink->Detach();
+    timeThread->Stop();
+    Hide();
+    wxPoint pos = GetPosition();
+    if (!IsIconized() && pos.x >= 0 && pos.y >= 0) {
+        settings->win_pos_x = pos.x;
+        settings->win_pos_y = pos.y;
+    }
+    if (!settings->Save().Ok())
+        OdMessageBoxText(110, OdMsg(110) + "\n" + settings->path, wxOK);
+    Destroy();
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include "frame/OdCsv.h"
+#include "frame/OdMenus.h"
+#include "util/OdPtrArray.h"
+
+#include <wx/bookctrl.h>
+#include <wx/frame.h>
+
+#include <memory>
+
+class OdSettings;
+class OdNotebook;
+class OdThreadTime;
+class OdStatusSink;
+class OdToolBarExecComboBox;
+class wxToolBar;
+
+// The main window: menus, tool bar, status line and the notebook of root pages. It routes every
+// command to the notebook and runs the close sequence that writes the settings.
+class OndrelFrame : public wxFrame {
+public:
+    OndrelFrame(const wxString& title, OdSettings* settings, const wxPoint& pos, const wxSize& size, long style);
+    ~OndrelFrame() override;
+
+    // The label of a message as the shortcut table remaps it.
+    wxString GetLabel(int messageId);
+    // Shows a text in status field 0 for a while (worker thread; never touches a destroyed frame).
+    void ShowStatusMessage(const wxString& text, int durationMs);
+    void AppendInsertMenu(wxMenu* menu);
+    OdNotebook* GetNotebook() const { return notebook; }
+    bool IsToolBarShown() const;
+
+    // The close sequence; false when the window stays open (the document could not be saved).
+    bool CloseAndSave(bool force);
+
+private:
+    void BuildToolBar();
+    void ApplyBackground();
+    void RemoveScratchFolders();
+
+    void OnCommand(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnAutoSave(wxCommandEvent& event);
+    void OnToolBar(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnMail(wxCommandEvent& event);
+    void OnDownload(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnFocusTree(wxCommandEvent& event);
+    void OnFocusEditor(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
+    void OnPageChanging(wxBookCtrlEvent& event);
+
+    OdSettings* settings;
+    wxToolBar* toolBar = nullptr;
+    OdToolBarExecComboBox* execBox = nullptr;
+    OdNotebook* notebook = nullptr;
+    OdCsv shortcuts;
+    std::shared_ptr<OdStatusSink> statusSink;
+    std::unique_ptr<OdThreadTime> timeThread;
+    OdPtrArray cutItems;
+    bool closing = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,190 @@
+#include "TestHarness.h"
+#include "app/OdMessages.h"
+#include "frame/OdStatusThreads.h"
+#include "frame/OndrelFrame.h"
+#include "settings/OdSettings.h"
+
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+// Runs a test in a fresh working folder (the frame reads Files/ relative to it) and comes back.
+class ScopedWorkFolder {
+public:
+    explicit ScopedWorkFolder(const wxString& folder) : previous(wxGetCwd()) { wxSetWorkingDirectory(folder); }
+    ~ScopedWorkFolder() { wxSetWorkingDirectory(previous); }
+
+private:
+    wxString previous;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    testutil::TempDir dir;
+    std::unique_ptr<OdSettings> settings = OdSettings::Defaults(dir.File("Od.ini"));
+
+    OndrelFrame* MakeFrame()
+    {
+        auto* frame = new OndrelFrame("Ondrel 1.3d", settings.get(), wxPoint(50, 50), wxSize(640, 480),
+                                      wxDEFAULT_FRAME_STYLE);
+        frame->Show();
+        return frame;
+    }
+
+    // Closes the frame the way the user does and waits until it is gone.
+    void CloseFrame(OndrelFrame* frame)
+    {
+        wxWindowID id = frame->GetId();
+        frame->Close();
+        testutil::YieldUntil([&] { return wxWindow::FindWindowById(id) == nullptr; });
+    }
+
+    void SendMenu(OndrelFrame* frame, int id)
+    {
+        wxCommandEvent evt(wxEVT_MENU, id);
+        evt.SetEventObject(frame);
+        frame->ProcessWindowEvent(evt);
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameTest, StartsWithMenusToolBarAndStatusLine)
+{
+    OndrelFrame* frame = MakeFrame();
+    EXPECT_EQ(frame->GetTitle(), "Ondrel 1.3d");
+    EXPECT_EQ(frame->GetPosition(), wxPoint(50, 50));
+    EXPECT_EQ(frame->GetSize(), wxSize(640, 480));
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 5u);
+    const char* titles[] = {"File", "Edit", "Insert", "Option", "Support"};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(bar->GetMenuLabelText(i), titles[i]);
+
+    // Without a shortcut table the labels are the message table's, accelerators included.
+    wxMenuItem* newText = bar->FindItem(1);
+    ASSERT_TRUE(newText);
+    EXPECT_EQ(newText->GetItemLabel(), "&New Text\tCtrl-N");
+    std::unique_ptr<wxAcceleratorEntry> accel(newText->GetAccel());
+    ASSERT_TRUE(accel);
+    EXPECT_EQ(accel->GetKeyCode(), 'N');
+    EXPECT_EQ(accel->GetFlags(), wxACCEL_CTRL);
+
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_EQ(status->GetFieldsCount(), 4);
+    EXPECT_EQ(status->GetName(), "status_line");
+    EXPECT_TRUE(testutil::YieldUntil([&] { return !status->GetStatusText(3).empty(); }));
+    EXPECT_TRUE(status->GetStatusText(3).Matches("?""?""?""?-?""?-?""?[?] ?""?:?""?")) << status->GetStatusText(3);
+
+    ASSERT_TRUE(frame->GetToolBar());
+    EXPECT_EQ(frame->GetToolBar()->GetName(), "toolbar");
+    EXPECT_TRUE(frame->GetToolBar()->FindControl(58)) << "the external-program list is on the tool bar";
+    CloseFrame(frame);
+}
+
+TEST_F(FrameTest, AutoSaveAndToolBarCommandsFollowTheirChecks)
+{
+    OndrelFrame* frame = MakeFrame();
+    wxMenuBar* bar = frame->GetMenuBar();
+    bar->Check(9, true);
+    SendMenu(frame, 9);
+    EXPECT_TRUE(settings->auto_save);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "AutoSave");
+    bar->Check(9, false);
+    SendMenu(frame, 9);
+    EXPECT_FALSE(settings->auto_save);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "");
+
+    // Save forces one save without a question and leaves AutoSave as it was.
+    SendMenu(frame, 8);
+    EXPECT_FALSE(bar->IsChecked(9));
+    EXPECT_FALSE(settings->auto_save);
+
+    bar->Check(35, false);
+    SendMenu(frame, 35);
+    EXPECT_FALSE(settings->show_toolbar);
+    EXPECT_FALSE(frame->IsToolBarShown());
+    bar->Check(35, true);
+    SendMenu(frame, 35);
+    EXPECT_TRUE(settings->show_toolbar);
+    EXPECT_TRUE(frame->IsToolBarShown());
+    CloseFrame(frame);
+}
+
+TEST_F(FrameTest, ShortCutTableChangesLabelAndAccelerator)
+{
+    wxMkdir(dir.File("Files"));
+    wxMkdir(dir.File("Files/Menu"));
+    testutil::WriteBytes(dir.File("Files/Menu/ShortCut.csv"),
+                         "&Save\\tCtrl-S,&Save\\tCtrl-Shift-S\n&Read Only,&Locked\n");
+    ScopedWorkFolder work(dir.Path());
+    OndrelFrame* frame = MakeFrame();
+    wxMenuItem* save = frame->GetMenuBar()->FindItem(8);
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->GetItemLabel(), "&Save\tCtrl-Shift-S");
+    std::unique_ptr<wxAcceleratorEntry> accel(save->GetAccel());
+    ASSERT_TRUE(accel);
+    EXPECT_EQ(accel->GetFlags(), wxACCEL_CTRL | wxACCEL_SHIFT);
+    EXPECT_EQ(accel->GetKeyCode(), 'S');
+    // The File Operation submenu is never remapped.
+    EXPECT_EQ(frame->GetMenuBar()->FindItem(10)->GetItemLabel(), OdMsg(33));
+    CloseFrame(frame);
+}
+
+TEST_F(FrameTest, CloseWritesSettingsThatTheNextStartReads)
+{
+    OndrelFrame* frame = MakeFrame();
+    frame->SetSize(700, 500);
+    frame->Move(60, 70);
+    settings->auto_save = true;
+    settings->tab_width = 4;
+    CloseFrame(frame);
+
+    ASSERT_TRUE(wxFileExists(dir.File("Od.ini")));
+    OdSettings reread(dir.Path());
+    EXPECT_EQ(reread.width, 700);
+    EXPECT_EQ(reread.height, 500);
+    EXPECT_EQ(reread.win_pos_x, 60);
+    EXPECT_EQ(reread.win_pos_y, 70);
+    EXPECT_TRUE(reread.auto_save);
+    EXPECT_EQ(reread.tab_width, 4);
+    EXPECT_EQ(reread.ToBytes(), settings->ToBytes()) << "every field is kept";
+}
+
+TEST_F(FrameTest, ClosingWithAPendingStatusMessageIsSafe)
+{
+    OndrelFrame* frame = MakeFrame();
+    wxWindowID id = frame->GetId();
+    frame->ShowStatusMessage("about to close", 200);
+    frame->ShowStatusMessage("second", 300);
+    CloseFrame(frame);
+    // The message threads wake after the frame is gone; they must not touch it (the sanitizer
+    // build turns such a touch into a failure).
+    wxMilliSleep(400);
+    for (int i = 0; i < 20; ++i)
+        wxYield();
+    EXPECT_EQ(wxWindow::FindWindowById(id), nullptr);
+}
+
+namespace {
+class ExpectSaveFailure : public wxExpectModalBase<wxMessageDialog> {
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_TRUE(dlg->GetMessage().StartsWith(OdMsg(110))) << dlg->GetMessage();
+        return wxID_OK;
+    }
+};
+}  // namespace
+
+TEST_F(FrameTest, SettingsThatCannotBeWrittenAreReportedAtClose)
+{
+    testutil::WriteBytes(dir.File("Od.ini"), "<ver0_1>\n<auto_save>0</auto_save>\n</ver0_1>\n");
+    chmod(dir.File("Od.ini").fn_str(), 0444);
+    OndrelFrame* frame = MakeFrame();
+    wxTEST_DIALOG(CloseFrame(frame), ExpectSaveFailure());
+    EXPECT_EQ(testutil::ReadBytes(dir.File("Od.ini")), "<ver0_1>\n<auto_save>0</auto_save>\n</ver0_1>\n");
+}

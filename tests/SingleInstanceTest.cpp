@@ -1,0 +1,73 @@
+#include "TestHarness.h"
+#include "app/OndrelApp.h"
+#include "platform/OdInstanceChannel.h"
+
+#include <wx/process.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Points the lock and socket at a private folder of the test for its lifetime.
+class ScopedRuntimeDir {
+public:
+    explicit ScopedRuntimeDir(const wxString& dir)
+    {
+        if (const char* old = getenv("XDG_RUNTIME_DIR"))
+            previous = old;
+        setenv("XDG_RUNTIME_DIR", dir.fn_str(), 1);
+    }
+    ~ScopedRuntimeDir()
+    {
+        if (previous.empty())
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", previous.c_str(), 1);
+    }
+
+private:
+    std::string previous;
+};
+
+}  // namespace
+
+TEST(SingleInstance, SecondStartShowsMessageAndAsksTheFirstToRestore)
+{
+    if (!wxFileExists("./ondrel") || wxExecute("which xdotool", wxEXEC_SYNC) != 0)
+        GTEST_SKIP() << "needs the built program and xdotool";
+    testutil::TempDir dir;
+    ScopedRuntimeDir runtime(dir.Path());
+
+    // This process plays the running instance.
+    OdInstanceChannel first(OndrelApp::InstanceName());
+    ASSERT_FALSE(first.IsAnotherRunning());
+    bool restoreAsked = false;
+    first.Listen([&] { restoreAsked = true; });
+
+    testutil::WriteBytes(dir.File("Od.ini"), "<ver1_0>\n\t<check_double_exec>1</check_double_exec>\n</ver1_0>\n");
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env["XDG_RUNTIME_DIR"] = dir.Path();
+    env.cwd = wxGetCwd();
+    auto* second = new wxProcess;
+    second->Redirect();
+    bool ended = false;
+    int exitCode = -1;
+    second->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& e) { ended = true; exitCode = e.GetExitCode(); });
+    long pid = wxExecute("./ondrel -i" + dir.Path(), wxEXEC_ASYNC, second, &env);
+    ASSERT_NE(pid, 0);
+
+    // The second start shows "You have already use Ondrel." and nothing else; answer it.
+    long found = wxExecute("xdotool search --sync --onlyvisible --name \"^Ondrel Dialog$\" windowfocus --sync key Return",
+                           wxEXEC_SYNC);
+    EXPECT_EQ(found, 0);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return restoreAsked; }, 10000)) << "the running instance was not asked";
+    EXPECT_TRUE(testutil::YieldUntil([&] { return ended; }, 10000)) << "the second start did not end";
+    EXPECT_NE(exitCode, 0) << "the second start must end without running";
+    if (!ended)
+        wxKill(pid, wxSIGKILL);
+    EXPECT_EQ(testutil::ReadBytes(dir.File("Od.ini")),
+              "<ver1_0>\n\t<check_double_exec>1</check_double_exec>\n</ver1_0>\n")
+        << "a refused start writes no settings";
+}
