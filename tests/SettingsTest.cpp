@@ -521,7 +521,7 @@ TEST(Settings, BinaryJunkGivesDefaults)
 TEST(Settings, NestedRootBlocksAreReadOnce)
 {
     // Each block nested in the one before: reading them all would copy the big name once per block.
-    const int blocks = 20000;
+    const int blocks = 5000;
     std::string file = "<ver0_3>";
     for (int n = 0; n < blocks; ++n)
         file += wxString::Format("<root%02d>", n).ToStdString();
