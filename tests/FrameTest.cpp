@@ -4,6 +4,8 @@
 #include "frame/OndrelFrame.h"
 #include "settings/OdSettings.h"
 
+#include <wx/choicdlg.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -187,4 +189,64 @@ TEST_F(FrameTest, SettingsThatCannotBeWrittenAreReportedAtClose)
     OndrelFrame* frame = MakeFrame();
     wxTEST_DIALOG(CloseFrame(frame), ExpectSaveFailure());
     EXPECT_EQ(testutil::ReadBytes(dir.File("Od.ini")), "<ver0_1>\n<auto_save>0</auto_save>\n</ver0_1>\n");
+}
+
+namespace {
+class ExpectNoPrograms : public wxExpectModalBase<wxMessageDialog> {
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetMessage(), OdMsg(123));
+        return wxID_OK;
+    }
+};
+
+class ChooseProgram : public wxExpectModalBase<wxSingleChoiceDialog> {
+public:
+    explicit ChooseProgram(int index) : index(index) {}
+
+protected:
+    int OnInvoked(wxSingleChoiceDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetTitle(), OdMsg(90));
+        dlg->SetSelection(index);
+        return wxID_OK;
+    }
+
+private:
+    int index;
+};
+}  // namespace
+
+TEST_F(FrameTest, ExecuteWithoutProgramsSaysSo)
+{
+    OndrelFrame* frame = MakeFrame();
+    wxTEST_DIALOG(SendMenu(frame, 37), ExpectNoPrograms());
+    CloseFrame(frame);
+}
+
+TEST_F(FrameTest, ExecuteAndToolBarListStartTheChosenProgram)
+{
+    wxString script = dir.File("mark.sh");
+    testutil::WriteBytes(script, "echo \"$1\" >> \"$(dirname \"$0\")/ran.out\"\n");
+    settings->AddExecItem(OdOptExecListItem("first", script + " one", false, false));
+    settings->AddExecItem(OdOptExecListItem("", script + " two", false, false));
+    OndrelFrame* frame = MakeFrame();
+
+    wxTEST_DIALOG(SendMenu(frame, 37), ChooseProgram(1));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return testutil::ReadBytes(dir.File("ran.out")) == "two\n"; }, 5000));
+
+    // The tool bar list shows the titles (the command line where a title is empty) and starts one.
+    auto* combo = wxDynamicCast(frame->GetToolBar()->FindControl(58), wxComboBox);
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(combo->GetCount(), 2u);
+    EXPECT_EQ(combo->GetString(0), "first");
+    EXPECT_EQ(combo->GetString(1), script + " two");
+    combo->SetSelection(0);
+    wxCommandEvent pick(wxEVT_COMBOBOX, 58);
+    pick.SetInt(0);
+    pick.SetEventObject(combo);
+    combo->ProcessWindowEvent(pick);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return testutil::ReadBytes(dir.File("ran.out")) == "two\none\n"; }, 5000));
+    CloseFrame(frame);
 }

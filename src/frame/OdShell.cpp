@@ -1,19 +1,41 @@
 #include "frame/OdShell.h"
 
 #include "app/OdMessages.h"
+#include "platform/OdDesktop.h"
 
-#include <wx/utils.h>
+namespace {
 
-bool StartFileBrowser(const wxString& argument)
+void ReportFailure() { OdMessageBox(4, wxOK); }
+
+}  // namespace
+
+bool RunWithShell(const wxString& target, bool reportFailure)
 {
-    const wxString program = OdMsg(2);
-    const wxString arg = argument;
-    const wchar_t* argv[] = {program.wc_str(), arg.wc_str(), nullptr};
-    return wxExecute(argv, wxEXEC_ASYNC) != 0;
+    bool started = OdDesktopOpen(target, reportFailure ? ReportFailure : std::function<void()>());
+    if (!started && reportFailure)
+        ReportFailure();
+    return started;
 }
 
-bool RunWithShell(const wxString& target) { return StartFileBrowser(target); }
+bool OpenWithShell(wxWindow* /*parent*/, const wxString& target, bool reportFailure)
+{
+    return RunWithShell(target, reportFailure);
+}
 
-bool OpenWithShell(wxWindow* /*parent*/, const wxString& target) { return RunWithShell(target); }
+bool OpenInBrowser(const wxString& address) { return OdDesktopBrowse(address); }
 
-bool OpenInBrowser(const wxString& address) { return wxLaunchDefaultBrowser(address); }
+bool OpenLink(wxWindow* parent, const wxString& link)
+{
+    if (link.StartsWith("http")) {
+        if (!OpenInBrowser(link))
+            ReportFailure();
+        return true;
+    }
+    if (link.StartsWith("\\\\")) {
+        // A Windows network path: the file browser opens it as an SMB address.
+        wxString address = link;
+        address.Replace("\\", "/");
+        return RunWithShell("smb:" + address, true);
+    }
+    return OpenWithShell(parent, link, true);
+}

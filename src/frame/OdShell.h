@@ -3,14 +3,15 @@
 
 class wxWindow;
 
-// Hands files, folders and links to the desktop. Targets are passed to the opener as one argument,
-// never through a shell, so a name cannot change what is run.
+// Hands files, folders and links to the desktop. The opener runs in the background; where a caller
+// shows a failure, message 4 appears when the opener reports one.
 
-// Opens a file, folder or link with the desktop's associated program; true when the opener started.
-bool OpenWithShell(wxWindow* parent, const wxString& target);
+// Opens a file, folder or link with its associated program; false when the opener could not start.
+bool OpenWithShell(wxWindow* parent, const wxString& target, bool reportFailure = false);
 // The same without a parent window.
-bool RunWithShell(const wxString& target);
+bool RunWithShell(const wxString& target, bool reportFailure = false);
 // Opens an address in the default web browser.
 bool OpenInBrowser(const wxString& address);
-// Starts the desktop's file browser / opener (message 2) on one argument, asynchronously.
-bool StartFileBrowser(const wxString& argument);
+// Opens a link the user activated in a note: web addresses in the browser, network paths
+// (\\server\share) in the file browser, anything else with the desktop's opener; message 4 on failure.
+bool OpenLink(wxWindow* parent, const wxString& link);

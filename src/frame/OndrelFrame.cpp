@@ -3,6 +3,7 @@
 #include "app/OdBitmaps.h"
 #include "app/OdMessages.h"
 #include "app/OdPaths.h"
+#include "frame/OdProgramLauncher.h"
 #include "frame/OdShell.h"
 #include "frame/OdStatusThreads.h"
 #include "frame/OdToolBarExecComboBox.h"
@@ -10,6 +11,7 @@
 #include "settings/OdSettings.h"
 
 #include <wx/aboutdlg.h>
+#include <wx/choicdlg.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -38,6 +40,8 @@ wxBEGIN_EVENT_TABLE(OndrelFrame, wxFrame)
     EVT_MENU(CMD_ABOUT, OndrelFrame::OnAbout)
     EVT_MENU(CMD_FOCUS_TREE, OndrelFrame::OnFocusTree)
     EVT_MENU(CMD_FOCUS_EDITOR, OndrelFrame::OnFocusEditor)
+    EVT_MENU(CMD_EXECUTE, OndrelFrame::OnExecute)
+    EVT_COMBOBOX(CMD_EXEC_COMBO, OndrelFrame::OnExecCombo)
     EVT_MENU_RANGE(CMD_NEW_TEXT, CMD_PROPERTIES, OndrelFrame::OnCommand)
     EVT_SIZE(OndrelFrame::OnSize)
     EVT_ACTIVATE(OndrelFrame::OnActivate)
@@ -74,6 +78,7 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxPo
         [this](int field, const wxString& text) { SetStatusText(text, field); });
     timeThread = std::make_unique<OdThreadTime>(statusSink, clockPeriodMs);
     timeThread->Start();
+    launcher = std::make_unique<OdProgramLauncher>(settings);
 
     RemoveScratchFolders();
 
@@ -83,7 +88,7 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxPo
     OdMenuChecks checks;
     checks.autoSave = settings->auto_save;
     checks.toolBar = settings->show_toolbar;
-    SetMenuBar(OdBuildMenuBar([this](int id) { return GetLabel(id); }, checks));
+    SetMenuBar(OdBuildMenuBar([this](int id) { return GetMenuLabel(id); }, checks));
     wxAcceleratorEntry keys[2];
     keys[0].Set(wxACCEL_CTRL, WXK_LEFT, CMD_FOCUS_TREE);
     keys[1].Set(wxACCEL_CTRL, WXK_RIGHT, CMD_FOCUS_EDITOR);
@@ -104,7 +109,7 @@ OndrelFrame::~OndrelFrame()
         OdSetMessageParent(nullptr);
 }
 
-wxString OndrelFrame::GetLabel(int messageId)
+wxString OndrelFrame::GetMenuLabel(int messageId)
 {
     return OdLookupLabel(shortcuts, messageId);
 }
@@ -116,7 +121,7 @@ void OndrelFrame::ShowStatusMessage(const wxString& text, int durationMs)
 
 void OndrelFrame::AppendInsertMenu(wxMenu* menu)
 {
-    OdAppendInsertItems(menu, [this](int id) { return GetLabel(id); });
+    OdAppendInsertItems(menu, [this](int id) { return GetMenuLabel(id); });
 }
 
 bool OndrelFrame::IsToolBarShown() const { return toolBar && toolBar->IsShown(); }
@@ -203,7 +208,7 @@ void OndrelFrame::OnToolBar(wxCommandEvent&)
 
 void OndrelFrame::OnExit(wxCommandEvent&) { Close(true); }
 
-void OndrelFrame::OnHelp(wxCommandEvent&) { StartFileBrowser(OdMsg(3)); }
+void OndrelFrame::OnHelp(wxCommandEvent&) { RunWithShell(OdMsg(3)); }
 
 void OndrelFrame::OnMail(wxCommandEvent&) { OpenWithShell(this, supportMail); }
 
@@ -224,6 +229,30 @@ void OndrelFrame::OnFocusTree(wxCommandEvent&) { notebook->FocusTree(); }
 
 void OndrelFrame::OnFocusEditor(wxCommandEvent&) { notebook->FocusEditor(); }
 
+void OndrelFrame::OnExecute(wxCommandEvent&)
+{
+    wxArrayString titles, commandLines;
+    settings->GetExecTitles(titles, commandLines);
+    if (titles.empty()) {
+        OdMessageBox(123, wxOK);
+        return;
+    }
+    wxSingleChoiceDialog dialog(this, OdMsg(91), OdMsg(90), titles);
+    dialog.SetSize(650, 400);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    int index = dialog.GetSelection();
+    launcher->RunProgram(index, commandLines[index], notebook->GetPageContext());
+}
+
+void OndrelFrame::OnExecCombo(wxCommandEvent& event)
+{
+    int index = event.GetSelection();
+    const wxArrayString& commandLines = execBox->GetCommandLines();
+    if (index >= 0 && static_cast<size_t>(index) < commandLines.size())
+        launcher->RunProgram(index, commandLines[index], notebook->GetPageContext());
+}
+
 void OndrelFrame::OnSize(wxSizeEvent& event)
 {
     if (!IsIconized()) {
@@ -242,8 +271,10 @@ void OndrelFrame::OnActivate(wxActivateEvent& event)
     }
     if (event.GetActive()) {
         notebook->FocusEditor();
-    } else if (settings->auto_save) {
-        notebook->SaveCurrent(true);
+    } else {
+        if (settings->auto_save)
+            notebook->SaveCurrent(true);
+        launcher->AfterDeactivation(notebook->GetPageContext().editorRect);
     }
     event.Skip();
 }

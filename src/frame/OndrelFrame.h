@@ -13,6 +13,7 @@ class OdNotebook;
 class OdThreadTime;
 class OdStatusSink;
 class OdToolBarExecComboBox;
+class OdProgramLauncher;
 class wxToolBar;
 
 // The main window: menus, tool bar, status line and the notebook of root pages. It routes every
@@ -23,11 +24,12 @@ public:
     ~OndrelFrame() override;
 
     // The label of a message as the shortcut table remaps it.
-    wxString GetLabel(int messageId);
+    wxString GetMenuLabel(int messageId);
     // Shows a text in status field 0 for a while (worker thread; never touches a destroyed frame).
     void ShowStatusMessage(const wxString& text, int durationMs);
     void AppendInsertMenu(wxMenu* menu);
     OdNotebook* GetNotebook() const { return notebook; }
+    OdProgramLauncher* GetLauncher() const { return launcher.get(); }
     bool IsToolBarShown() const;
 
     // The close sequence; false when the window stays open (the document could not be saved).
@@ -49,6 +51,8 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnFocusTree(wxCommandEvent& event);
     void OnFocusEditor(wxCommandEvent& event);
+    void OnExecute(wxCommandEvent& event);
+    void OnExecCombo(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
@@ -62,6 +66,7 @@ private:
     OdCsv shortcuts;
     std::shared_ptr<OdStatusSink> statusSink;
     std::unique_ptr<OdThreadTime> timeThread;
+    std::unique_ptr<OdProgramLauncher> launcher;
     OdPtrArray cutItems;
     bool closing = false;
 

@@ -32,3 +32,5 @@ void OdNotebook::FocusTree() {}
 void OdNotebook::FocusEditor() {}
 
 bool OdNotebook::IsTreeLabelIdle() const { return true; }
+
+OdPageContext OdNotebook::GetPageContext() const { return OdPageContext(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/OdProgramLauncher.h"
 #include "util/OdRet.h"
 
 #include <wx/notebook.h>
@@ -25,6 +26,8 @@ public:
     void FocusEditor();
     // True unless the current page's tree is editing a label.
     bool IsTreeLabelIdle() const;
+    // Paths, selection and editor rectangle of the current page, for external programs.
+    OdPageContext GetPageContext() const;
 
 private:
     OdSettings* settings;

@@ -33,6 +33,7 @@ template <typename T>
 class OdTypedPtrArray : public OdPtrArray {
 public:
     T* Get(size_t index) const { return static_cast<T*>(OdPtrArray::Get(index)); }
-    T* RemoveAt(size_t index) override { return static_cast<T*>(OdPtrArray::RemoveAt(index)); }
+    // Removes and returns the element at the index; nullptr when out of range.
+    T* Take(size_t index) { return static_cast<T*>(OdPtrArray::RemoveAt(index)); }
     T* operator[](size_t index) const { return Get(index); }
 };

@@ -1,0 +1,175 @@
+#include "TestHarness.h"
+#include "app/OdMessages.h"
+#include "frame/OdProgramLauncher.h"
+#include "frame/OdProgramLine.h"
+#include "frame/OdTemplate.h"
+#include "platform/OdDesktop.h"
+#include "settings/OdSettings.h"
+
+#include <wx/msgdlg.h>
+
+#include <chrono>
+
+TEST(ExpandTemplate, EveryPlaceholderFromOneMoment)
+{
+    const wxDateTime now(7, wxDateTime::Mar, 2024, 9, 5, 3);
+    const wxDateTime start(7, wxDateTime::Mar, 2024, 8, 0, 1);
+    struct Case { const char* text; const char* expected; };
+    const Case cases[] = {
+        {"%exec", "08:00:01"},
+        {"%date %time", "2024-03-07 09:05:03"},
+        {"%year/%month/%day", "2024/3/7"},
+        {"%0month/%0day", "03/07"},
+        {"%hour:%min:%sec", "9:5:3"},
+        {"%0hour:%0min:%0sec", "09:05:03"},
+        {"edit %f in %d", "edit /notes/a b/x.txt in /notes/a b"},
+        {"%r|%s", "/notes/sel|picked text"},
+        {"no placeholders", "no placeholders"},
+    };
+    for (const auto& c : cases) {
+        wxString text = c.text;
+        ExpandTemplate("/notes/sel", "/notes/a b/x.txt", "picked text", text, now, start);
+        EXPECT_EQ(text, c.expected) << c.text;
+    }
+    // A shown path that itself contains %d is changed again by the folder step.
+    wxString text = "%f";
+    ExpandTemplate("", "/n/%d/x.txt", "", text, now, start);
+    EXPECT_EQ(text, "/n//n/%d/x.txt");
+}
+
+TEST(ExpandTemplate, DateAndTimeComeFromOneReading)
+{
+    wxString text = "%date %time|%date %time";
+    ExpandTemplate("", "", "", text);
+    EXPECT_EQ(text.BeforeFirst('|'), text.AfterFirst('|'));
+}
+
+TEST(ProgramLine, SplitsAtTheFirstSpaceAndRejoinsQuotedPaths)
+{
+    struct Case { const char* line; bool valid; const char* program; const char* args; bool script; };
+    const Case cases[] = {
+        {"\"/opt/my tools/edit\" /notes/x.txt", true, "/opt/my tools/edit", " /notes/x.txt", false},
+        {"notepad", true, "", "", false},
+        {"\"/opt/my tools/edit /x", false, "", "", false},
+        {"/home/me/build.sh /notes", true, "/home/me/build.sh", " /notes", true},
+        {"/home/me/BUILD.SH", true, "", "", false},
+        {"\"/a b/run.sh\" -v x", true, "/a b/run.sh", " -v x", true},
+        {"gedit  two", true, "gedit", "  two", false},
+    };
+    for (const auto& c : cases) {
+        OdProgramLine line = OdSplitProgramLine(c.line);
+        EXPECT_EQ(line.valid, c.valid) << c.line;
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(line.program, c.program) << c.line;
+        EXPECT_EQ(line.arguments, c.args) << c.line;
+        EXPECT_EQ(line.isShellScript, c.script) << c.line;
+    }
+}
+
+TEST(StripFileNameChars, RemovesForbiddenCharacters)
+{
+    wxString a = "a/b:c";
+    EXPECT_TRUE(StripFileNameChars(a));
+    EXPECT_EQ(a, "abc");
+    wxString b = "\\/:,;*?\"<>|\t";
+    EXPECT_FALSE(StripFileNameChars(b));
+    EXPECT_EQ(b, "");
+    wxString c = wxString::FromUTF8("日記 2024.txt");
+    EXPECT_TRUE(StripFileNameChars(c));
+    EXPECT_EQ(c, wxString::FromUTF8("日記 2024.txt"));
+}
+
+namespace {
+
+class LauncherTest : public ::testing::Test {
+protected:
+    testutil::TempDir dir;
+    std::unique_ptr<OdSettings> settings = OdSettings::Defaults(dir.File("Od.ini"));
+    OdProgramLauncher launcher{settings.get()};
+
+    void AddProgram(const wxString& path, bool windMove, bool waitExit)
+    {
+        settings->AddExecItem(OdOptExecListItem("test", path, windMove, waitExit));
+    }
+};
+
+class ExpectFailedToExecute : public wxExpectModalBase<wxMessageDialog> {
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetMessage(), OdMsg(4));
+        return wxID_OK;
+    }
+};
+
+}  // namespace
+
+TEST_F(LauncherTest, ScriptReceivesTheShownPath)
+{
+    wxString script = dir.File("record args.sh");
+    testutil::WriteBytes(script, "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.out\"\n");
+    OdPageContext context;
+    context.shownPath = dir.File("my note.txt");
+    // Quoted program path with a space, then %f quoted so the path stays one argument.
+    launcher.RunProgram(-1, "\"" + script + "\" \"%f\" second", context);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return !testutil::ReadBytes(dir.File("args.out")).empty(); }, 5000));
+    EXPECT_EQ(testutil::ReadBytes(dir.File("args.out")), (dir.File("my note.txt") + "\nsecond\n").utf8_string());
+}
+
+TEST_F(LauncherTest, NamesInPlaceholdersCannotRunCommands)
+{
+    wxString script = dir.File("echo.sh");
+    testutil::WriteBytes(script, "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.out\"\n");
+    OdPageContext context;
+    context.shownPath = "x; touch " + dir.File("pwned");
+    launcher.RunProgram(-1, script + " %f", context);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return !testutil::ReadBytes(dir.File("args.out")).empty(); }, 5000));
+    EXPECT_FALSE(wxFileExists(dir.File("pwned")));
+}
+
+TEST_F(LauncherTest, UnbalancedQuotesAndMissingProgramsShowFailedToExecute)
+{
+    OdPageContext context;
+    wxTEST_DIALOG(launcher.RunProgram(-1, "\"/opt/my tools/x /y", context), ExpectFailedToExecute());
+    wxTEST_DIALOG(launcher.RunProgram(-1, dir.File("missing.sh") + " a", context), ExpectFailedToExecute());
+    EXPECT_FALSE(launcher.HasPending());
+}
+
+TEST_F(LauncherTest, WindowIsMovedOverTheEditor)
+{
+    if (wxExecute("which xmessage", wxEXEC_SYNC) != 0)
+        GTEST_SKIP() << "needs xmessage (x11-utils)";
+    AddProgram("xmessage -timeout 5 placed", true, false);
+    launcher.RunProgram(0, "xmessage -timeout 5 placed", OdPageContext());
+    ASSERT_TRUE(launcher.HasPending());
+    unsigned long window = launcher.AfterDeactivation(wxRect(120, 140, 300, 200));
+    ASSERT_NE(window, 0u);
+    EXPECT_FALSE(launcher.HasPending());
+    const wxRect expected(117, 137, 300, 200);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return OdForeignWindows::GetGeometry(window) == expected; }))
+        << "window at " << OdForeignWindows::GetGeometry(window).x << "," << OdForeignWindows::GetGeometry(window).y;
+}
+
+TEST_F(LauncherTest, WaitExitBlocksUntilTheProgramEnds)
+{
+    if (wxExecute("which xmessage", wxEXEC_SYNC) != 0)
+        GTEST_SKIP() << "needs xmessage (x11-utils)";
+    AddProgram("xmessage -timeout 1 waiting", false, true);
+    launcher.RunProgram(0, "xmessage -timeout 1 waiting", OdPageContext());
+    unsigned long window = launcher.AfterDeactivation(wxRect(0, 0, 100, 100));
+    ASSERT_NE(window, 0u);
+    // On return the program has ended, so its window is gone.
+    EXPECT_TRUE(OdForeignWindows::GetGeometry(window).IsEmpty());
+}
+
+TEST_F(LauncherTest, ProgramWithoutWindowIsNeitherMovedNorWaitedFor)
+{
+    launcher.windowWaitMs = 300;
+    AddProgram("sleep 30", true, true);
+    launcher.RunProgram(0, "sleep 30", OdPageContext());
+    ASSERT_TRUE(launcher.HasPending());
+    EXPECT_EQ(launcher.AfterDeactivation(wxRect(0, 0, 100, 100)), 0u);
+    EXPECT_FALSE(launcher.HasPending());
+    wxExecute("pkill -f \"^sleep 30$\"", wxEXEC_SYNC);
+}
