@@ -62,9 +62,21 @@ int RunCapturing(const wxString& command, std::string& output, const std::string
 // Another program owns the clipboard for a while: xclip serving `data` as `type`.
 void XclipOffers(const std::string& type, const std::string& data)
 {
+    {
+        // This process lets go of the clipboard first, so that nothing it offered can be mistaken
+        // for the other program's list.
+        wxClipboardLocker lock;
+        ASSERT_FALSE(!lock);
+        wxTheClipboard->Clear();
+    }
     std::string ignored;
-    // xclip forks into the background and serves until another program takes the clipboard.
+    // xclip forks into the background, takes the clipboard only then, and serves it until another
+    // program takes it: wait until the clipboard offers the type.
     ASSERT_EQ(RunCapturing("xclip -selection clipboard -t " + type + " -i", ignored, data), 0);
+    ASSERT_TRUE(testutil::YieldUntil([&] {
+        wxClipboardLocker lock;
+        return !!lock && wxTheClipboard->IsSupported(wxDataFormat(type));
+    }, 5000)) << "xclip did not take the clipboard";
 }
 
 }  // namespace
@@ -182,10 +194,10 @@ TEST(ClipboardFiles, WeReadAnotherProgramsList)
     wxArrayString read;
     bool move = false;
 
-    XclipOffers("x-special/gnome-copied-files", "cut\nfile:///notes/a%20b.txt\nfile:///notes/%C3%9C.txt");
+    XclipOffers("x-special/gnome-copied-files", "cut\nfile:///desk/a%20b.txt\nfile:///desk/%C3%9C.txt");
     ASSERT_TRUE(GetFilesFromClipboard(read, move).Ok());
     EXPECT_TRUE(move);
-    EXPECT_EQ(read, Paths({"/notes/a b.txt", "/notes/\xC3\x9C.txt"}));
+    EXPECT_EQ(read, Paths({"/desk/a b.txt", "/desk/\xC3\x9C.txt"}));
 
     // Only a uri-list, LF-separated as many programs write it: a copy.
     XclipOffers("text/uri-list", "file:///notes/x.txt\nfile:///notes/y.txt\n");
