@@ -42,12 +42,15 @@ void OdTagItemArray::Clear()
 
 void OdTagItemArray::DeleteAll()
 {
-    for (size_t i = 0; i < items.GetCount(); ++i)
+    std::vector<OdTagItem*> boxes;
+    for (size_t i = 0; i < items.GetCount(); ++i) {
         if (items[i]->GetKind() == OdTagKindConnect)
             delete items[i];
-    for (size_t i = 0; i < items.GetCount(); ++i)
-        if (items[i]->GetKind() != OdTagKindConnect)
-            delete items[i];
+        else
+            boxes.push_back(items[i]);
+    }
+    for (OdTagItem* item : boxes)
+        delete item;
     Clear();
 }
 
