@@ -99,8 +99,10 @@ OdTagFileError OdTagArchive::Unpack(const wxString& archivePath, const wxString&
         std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
         if (!entry)
             break;
+        // The toolkit already strips leading "/" and "./" from names; what is left must be a plain
+        // file name, so nothing is ever written outside the folder.
         const wxString name = entry->GetInternalName();
-        if (!IsPlainFileName(name))
+        if (entry->IsDir() || !IsPlainFileName(name))
             return OdTagFileError::UnsafeName;
         wxFFileOutputStream out(folder + "/" + name, "wb");
         if (!out.IsOk())
