@@ -1,4 +1,7 @@
 #include "TagTestUtil.h"
+#include "tags/OdTagXml.h"
+
+#include <cstring>
 
 #include <wx/filename.h>
 #include <wx/dcmemory.h>
@@ -58,6 +61,14 @@ void MakeZip(const wxString& path, const std::vector<std::pair<std::string, std:
     }
     zip.Close();
     file.Close();
+}
+
+std::string Repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += s;
+    return out;
 }
 
 long Rgb(const wxImage& img, int x, int y)
@@ -345,6 +356,8 @@ TEST_F(TagFile, DamagedArchivesAndDocumentsGiveAnErrorAndAnEmptyCanvas)
         {"bad XML", {{"OndrelTag.xml", std::string(kHeader) + "<ODZ><Text><Base ID=\"1\"/></ODZ>"}}},
         {"no document", {{"1d.txt", "lonely\r\n"}}},
         {"not XML at all", {{"OndrelTag.xml", "\x89PNG garbage"}}},
+        {"nested deeper than any tag document",
+         {{"OndrelTag.xml", "<ODZ>" + Repeat("<a>", 100000) + Repeat("</a>", 100000) + "</ODZ>"}}},
     };
     for (const Doc& d : docs) {
         MakeZip(scratch.File("doc.odz"), d.entries);
@@ -352,6 +365,24 @@ TEST_F(TagFile, DamagedArchivesAndDocumentsGiveAnErrorAndAnEmptyCanvas)
         EXPECT_FALSE(canvas.OpenTagFile(scratch.File("doc.odz")).Ok()) << d.name;
         EXPECT_EQ(canvas.GetLastFileError(), OdTagFileError::Xml) << d.name;
         EXPECT_EQ(canvas.GetItems().GetCount(), 0u) << d.name;
+    }
+}
+
+TEST(TagXml, NestingDepthIsCheckedBeforeParsing)
+{
+    struct Case {
+        const char* xml;
+        int depth;
+    } cases[] = {
+        {"<ODZ><Connect><Point X=\"1\"/></Connect></ODZ>", 2},
+        {"<?xml version=\"1.0\"?><!-- <a><a><a> --><ODZ a='>'></ODZ>", 1},
+        {"<ODZ><![CDATA[<a><a><a>]]><T>x</T></ODZ>", 2},
+        {"<!DOCTYPE ODZ [<!ELEMENT ODZ ANY>]><ODZ><a><b/></a></ODZ>", 2},
+        {"<a><b><c></c></b></a>", 3},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(OdTagXml::NestingWithin(c.xml, std::strlen(c.xml), c.depth)) << c.xml;
+        EXPECT_FALSE(OdTagXml::NestingWithin(c.xml, std::strlen(c.xml), c.depth - 1)) << c.xml;
     }
 }
 

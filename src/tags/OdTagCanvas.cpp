@@ -1,7 +1,9 @@
 #include "tags/OdTagCanvas.h"
 
 #include "platform/OdSafeWrite.h"
+#include "tags/OdTagXml.h"
 
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -229,12 +231,22 @@ OdRet OdTagCanvas::SaveTagFile(OdTagItemArray& container, const wxString& path)
 OdRet OdTagCanvas::ReadXmlFile(uint32_t stampVersion, const OdPos& offset)
 {
     const wxString xmlPath = companionFolder + "/OndrelTag.xml";
-    wxXmlDocument doc;
+    std::string bytes;
     {
         wxLogNull quiet;
-        if (!wxFileExists(xmlPath) || !doc.Load(xmlPath, "UTF-8") || !doc.GetRoot())
+        wxFFile f;
+        if (!wxFileExists(xmlPath) || !f.Open(xmlPath, "rb"))
+            return Fail(OdTagFileError::Xml);
+        char buf[65536];
+        size_t n;
+        while ((n = f.Read(buf, sizeof buf)) > 0)
+            bytes.append(buf, n);
+        if (f.Error())
             return Fail(OdTagFileError::Xml);
     }
+    wxXmlDocument doc;
+    if (!OdTagXml::Parse(bytes.data(), bytes.size(), doc))
+        return Fail(OdTagFileError::Xml);
     OdRet read = items.ReadChildren(doc.GetRoot(), true, stampVersion, offset);
     if (!read.Ok())
         return Fail(OdTagFileError::UnsafeName);
