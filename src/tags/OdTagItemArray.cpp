@@ -54,6 +54,13 @@ void OdTagItemArray::DeleteAll()
     Clear();
 }
 
+void OdTagItemArray::RecomputeRect()
+{
+    rect = OdTagRect(-1, -1, 0, 0);
+    for (size_t i = 0; i < items.GetCount(); ++i)
+        rect = i == 0 ? items[i]->GetRect() : rect.Union(items[i]->GetRect());
+}
+
 OdTagRect OdTagItemArray::GetBounds(int excludedKind) const
 {
     OdTagRect bounds(-1, -1, 0, 0);

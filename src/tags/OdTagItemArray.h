@@ -50,6 +50,8 @@ public:
     void Clear();
     // Destroys all connectors, then the other items, then empties.
     void DeleteAll();
+    // The rectangle becomes the union of the items' present rectangles, keeping their order.
+    void RecomputeRect();
     // Union of the rectangles of the items whose kind is not excludedKind; (-1, -1, 0, 0) when none.
     OdTagRect GetBounds(int excludedKind) const;
     // Adds the items meeting rect to target, topmost first, boxes before connectors. A point query
