@@ -18,30 +18,43 @@ namespace {
 
 constexpr int kTexts = 5000, kImages = 500, kConnectors = 5000;
 
-// wxWidgets (base) and a scratch folder of our own under the temporary folder, made once.
+// wxWidgets (base) and a scratch folder of our own under the temporary folder, made once and removed
+// at exit while wxWidgets is still up.
+struct BenchEnvironment {
+    wxInitializer init;
+    wxString folder;
+    BenchEnvironment()
+    {
+        std::string tmpl = (wxFileName::GetTempDir() + "/ondrel-bench-XXXXXX").utf8_string();
+        if (mkdtemp(tmpl.data()))
+            folder = wxString::FromUTF8(tmpl);
+        OdTagCanvas::SetScratchBase(folder);
+    }
+    ~BenchEnvironment()
+    {
+        if (!folder.empty())
+            wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    }
+};
+
 const wxString& BenchFolder()
 {
-    static wxInitializer init;
-    static wxString folder = [] {
-        std::string tmpl = (wxFileName::GetTempDir() + "/ondrel-bench-XXXXXX").utf8_string();
-        wxString made = mkdtemp(tmpl.data()) ? wxString::FromUTF8(tmpl) : wxString();
-        OdTagCanvas::SetScratchBase(made);
-        std::atexit([] { wxFileName::Rmdir(BenchFolder(), wxPATH_RMDIR_RECURSIVE); });
-        return made;
-    }();
-    return folder;
+    static BenchEnvironment env;
+    return env.folder;
 }
 
+// Items as a loaded canvas holds them: all made at version 1.
 void Fill(OdTagCanvas& canvas)
 {
+    canvas.AdvanceVersion();
     std::mt19937 rng(1234);
     auto any = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     std::vector<OdTagItem*> boxes;
     for (int i = 0; i < kTexts; ++i) {
         const int x = (i % 100) * 120, y = -(i / 100) * 80;
-        auto* t = new OdTagItemText(&canvas, OdPos(x, y), OdPos(x + 100, y - 60), canvas.GetVersion() + 1);
+        auto* t = new OdTagItemText(&canvas, OdPos(x, y), OdPos(x + 100, y - 60), canvas.GetVersion());
         t->SetText(wxString::Format("Note %d\nsecond line of the note %d\n", i, any(100000)));
-        canvas.AddNewItem(t);
+        canvas.GetItems().Add(t);
         boxes.push_back(t);
     }
     for (int i = 0; i < kImages; ++i) {
@@ -50,17 +63,18 @@ void Fill(OdTagCanvas& canvas)
             img.SetRGB(p % 48, p / 48, static_cast<unsigned char>(p + i), static_cast<unsigned char>(i * 3),
                        static_cast<unsigned char>(p / 7));
         const int x = 12500 + (i % 25) * 60, y = -(i / 25) * 60;
-        auto* im = new OdTagItemImage(&canvas, OdPos(x, y), OdPos(x + 50, y - 50), canvas.GetVersion() + 1,
+        auto* im = new OdTagItemImage(&canvas, OdPos(x, y), OdPos(x + 50, y - 50), canvas.GetVersion(),
                                       wxString::Format("2024-01-01_00-00-%04d.PNG", i), img);
-        canvas.AddNewItem(im);
+        canvas.GetItems().Add(im);
         boxes.push_back(im);
     }
     for (int i = 0; i < kConnectors; ++i) {
         auto* c = new OdTagItemConnect(&canvas, boxes[static_cast<size_t>(any(static_cast<int>(boxes.size())))],
                                        boxes[static_cast<size_t>(any(static_cast<int>(boxes.size())))],
-                                       canvas.GetVersion() + 1);
-        canvas.AddNewItem(c);
+                                       canvas.GetVersion());
+        canvas.GetItems().Add(c);
     }
+    canvas.GetItems().RecordSnapshots();
 }
 
 // The big canvas saved once; the benchmarks that read start from it.

@@ -179,6 +179,31 @@ TEST(TagItem, HitTestsOfBoxesAndConnectors)
     picked.Clear();
 }
 
+TEST(TagItem, ContainerBoundsAddRemoveAndRecompute)
+{
+    OdTagCanvas canvas;
+    auto* a = AddText(canvas, 0, 100, 40, 40);
+    auto* b = AddText(canvas, 200, 100, 40, 40);
+    auto* c = AddConnect(canvas, a, b);
+    OdTagItemArray& items = canvas.GetItems();
+    EXPECT_EQ(items.GetRect(), OdTagRect(0, 100, 240, 40));
+    EXPECT_EQ(items.GetBounds(OdTagKindConnect), OdTagRect(0, 100, 240, 40));
+    EXPECT_FALSE(items.Add(nullptr).Ok());
+    OdTagItemArray sel(nullptr);
+    EXPECT_FALSE(sel.Remove(a).Ok()) << "not held";
+    ASSERT_TRUE(sel.Add(b).Ok());
+    EXPECT_EQ(sel.GetRect(), b->GetRect()) << "the first item gives the rectangle";
+    sel.Clear();
+    EXPECT_EQ(sel.GetRect(), OdTagRect(-1, -1, 0, 0));
+
+    b->MoveBy(OdPos(100, -300));
+    EXPECT_EQ(items.GetRect(), OdTagRect(0, 100, 240, 40)) << "kept from when the items were added";
+    items.RecomputeRect();
+    EXPECT_EQ(items.GetRect(), OdTagRect(0, 100, 340, 340));
+    EXPECT_EQ(items[0], a) << "the order stays";
+    EXPECT_EQ(items[2], c);
+}
+
 TEST(TagItem, TopmostBoxIsPickedFirst)
 {
     OdTagCanvas canvas;
