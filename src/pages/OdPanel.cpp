@@ -96,6 +96,10 @@ void OdPanel::LayOut()
     wxSize size = GetClientSize();
     // The path line is one text row high; GTK entries need more than a fixed 16 pixels.
     int lineHeight = std::max(16, pathLine->GetBestSize().y);
+    // Before the notebook gives the page its size, squeezing the scroll bars below their minimum
+    // only makes GTK complain.
+    if (size.x < 60 || size.y < lineHeight + 60)
+        return;
     pathLine->SetSize(0, 0, size.x, lineHeight);
     splitter->SetSize(0, lineHeight + 2, size.x, std::max(size.y - lineHeight - 2, 1));
 }
@@ -290,7 +294,10 @@ void OdPanel::InsertString()
     if (dialog.ShowModal() != wxID_OK)
         return;
     editor->SetSelection(from, to);
-    wxString text = dialog.GetStringSelection();
+    int chosen = dialog.GetSelection();
+    if (chosen < 0 || static_cast<size_t>(chosen) >= choices.size())
+        return;
+    wxString text = choices[chosen];
     OdTreeItemData* item = tree->GetItemDataOf(tree->GetCurrentItem());
     ExpandTemplate(item ? item->path : wxString(), pathLine->GetValue(), editor->GetSelectedText(), text);
     editor->InsertText(text);
