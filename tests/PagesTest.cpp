@@ -12,8 +12,10 @@
 #include "tree/OdTreeCtrl.h"
 
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <sys/stat.h>
 
@@ -466,4 +468,75 @@ TEST_F(PagesTest, PropertiesDescribeTheShownPath)
         int OnInvoked(OdPropertiesDlg*) const override { return wxID_OK; }
     };
     wxTEST_DIALOG(Page()->ExecuteCommand(CMD_PROPERTIES), ExpectProperties());
+}
+
+TEST_F(PagesTest, TheMouseEnteringTheTreeSavesUnderAutoSave)
+{
+    settings->auto_save = true;
+    Open();
+    WaitShown(frame);
+    frame->Raise();
+    if (!testutil::YieldUntil([&] { return frame->IsActive(); }, 1000))
+        GTEST_SKIP() << "the display gives the window no activation";
+    Select(notes + "/b.txt");
+    wxUIActionSimulator sim;
+    wxRect editorRect = Editor()->GetScreenRect();
+    sim.MouseMove(editorRect.GetPosition() + wxSize(40, 40));
+    wxYield();
+    Editor()->WriteText("m");
+    wxRect treeRect = Tree()->GetScreenRect();
+    sim.MouseMove(treeRect.GetPosition() + wxSize(treeRect.width / 2, treeRect.height - 20));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return testutil::ReadBytes(notes + "/b.txt") == "mbravo\r\n"; }));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return Tree()->HasFocus(); }));
+}
+
+TEST_F(PagesTest, ARightClickPointsTheMenuAtAnItemWithoutOpeningIt)
+{
+    Open();
+    WaitShown(frame);
+    OdTreeCtrl* tree = Tree();
+    tree->Expand(tree->GetRootItem());
+    Select(notes + "/a.txt");
+    wxTreeItemId b = Item(notes + "/b.txt");
+    tree->EnsureVisible(b);
+    wxYield();
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(b, rect, true));
+    bool menuShown = false;
+    bool menuClosed = false;
+    // The menu runs its own loop: close it from inside that loop once it is open.
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (menuShown && !menuClosed)
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    std::vector<wxString> labels;
+    tree->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (!menuShown && event.GetMenu()) {
+            for (wxMenuItem* item : event.GetMenu()->GetMenuItems())
+                labels.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabel());
+        }
+        menuShown = true;
+        event.Skip();
+    });
+    tree->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+        menuClosed = true;
+        event.Skip();
+    });
+    closer.Start(300);
+    wxUIActionSimulator sim;
+    sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxSize(8, rect.height / 2)));
+    wxYield();
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return menuClosed; }));
+    closer.Stop();
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(labels, (std::vector<wxString>{OdMsg(43), OdMsg(29), OdMsg(30), "-", OdMsg(45), OdMsg(75)}));
+    EXPECT_EQ(tree->GetCurrentItem(), b);
+    EXPECT_TRUE(tree->IsSelected(Item(notes + "/a.txt")));
+    EXPECT_FALSE(tree->IsSelected(b));
+    EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes + "/a.txt");
+    // The next selection forgets the pointed item.
+    Select(notes + "/folder");
+    EXPECT_EQ(tree->GetCurrentItem(), Item(notes + "/folder"));
 }

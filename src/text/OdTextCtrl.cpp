@@ -64,7 +64,13 @@ bool OdTextCtrl::FindDisplayedLine(const std::function<bool(const wxString&)>& t
                 return true;
             continue;
         }
-        // A wrapped line is cut where the next character lands on a lower row.
+        // A wrapped line is cut where the next character lands on a lower row; a control that is
+        // not on screen has no rows yet, so its lines count whole.
+        if (!IsShownOnScreen()) {
+            if (take(lineText))
+                return true;
+            continue;
+        }
         long start = XYToPosition(0, line);
         int rowY = PositionToCoords(start).y;
         size_t from = 0;

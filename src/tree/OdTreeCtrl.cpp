@@ -4,11 +4,11 @@
 #include "app/OdMessages.h"
 #include "frame/OdMenus.h"
 #include "pages/OdPanel.h"
+#include "platform/OdDirList.h"
 #include "settings/OdSettings.h"
 #include "tree/OdFileKind.h"
 
 #include <wx/choicdlg.h>
-#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
@@ -165,27 +165,20 @@ void OdTreeCtrl::Populate(const wxTreeItemId& parent, const wxString& folder, in
 {
     if (depth < 0)
         return;
-    wxArrayString names;
-    {
-        wxLogNull quiet;   // an unreadable folder simply has no children
-        wxDir dir(folder);
-        if (!dir.IsOpened())
-            return;
-        wxString name;
-        for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
-             more = dir.GetNext(&name))
-            names.Add(name);
-    }
-    for (const wxString& name : names) {
-        wxString full = JoinPath(folder, name);
-        if (wxDirExists(full)) {
-            auto* data = new OdTreeItemData(depth - 1 >= 0, full, name, true, OriginFolder);
-            wxTreeItemId child = AppendItem(parent, name, IconFolder, -1, data);
+    std::vector<OdDirEntry> entries;
+    if (!OdListFolder(folder, entries))
+        return;   // an unreadable folder simply has no children
+    for (const OdDirEntry& entry : entries) {
+        wxString full = JoinPath(folder, entry.name);
+        if (entry.isFolder) {
+            auto* data = new OdTreeItemData(depth - 1 >= 0, full, entry.name, true, OriginFolder);
+            wxTreeItemId child = AppendItem(parent, entry.name, IconFolder, -1, data);
             SetItemImage(child, IconFolderOpen, wxTreeItemIcon_Expanded);
             Populate(child, full, depth - 1);
-        } else if (settings->IsFileExt(name).Ok() && wxFileExists(full)) {
-            auto* data = new OdTreeItemData(true, full, name, false, OriginFile);
-            AppendItem(parent, name, IconOf(*data), -1, data);
+        } else if (entry.isFile && settings->IsFileExt(entry.name).Ok()) {
+            auto* data = new OdTreeItemData(true, full, entry.name, false, OriginFile);
+            AppendItem(parent, entry.name, GetItemIcon(entry.name, entry.readOnly, settings->check_extodz_enable),
+                       -1, data);
         }
     }
     SortChildren(parent);

@@ -78,10 +78,15 @@ int OdCompareItems(const OdTreeItemData& a, const OdTreeItemData& b)
 
 int GetItemIcon(const wxString& name, const OdTreeItemData& data, bool odzEnabled)
 {
+    return GetItemIcon(name, !IsImageFile(name) && data.IsReadOnly(), odzEnabled);
+}
+
+int GetItemIcon(const wxString& name, bool isReadOnly, bool odzEnabled)
+{
     if (IsImageFile(name))
         return IconImage;
     FileKind kind = GetFileKind(name, odzEnabled);
-    int readOnly = data.IsReadOnly() ? 1 : 0;
+    int readOnly = isReadOnly ? 1 : 0;
     if (kind == KindRtf)
         return IconRtf + readOnly;
     if (kind == KindOdz)

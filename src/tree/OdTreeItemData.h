@@ -77,6 +77,8 @@ int OdCompareNames(const wxString& a, const wxString& b);
 // The icon of a file item by its name's kind and the item's read-only state (images have no
 // read-only icon). Folders use IconFolder / IconFolderOpen instead.
 int GetItemIcon(const wxString& name, const OdTreeItemData& data, bool odzEnabled);
+// The same with the read-only state already known.
+int GetItemIcon(const wxString& name, bool readOnly, bool odzEnabled);
 
 // Set or clear the read-only attribute of the item's file or folder; a file item's icon follows.
 // Image files are left as they are. Error 1 when the attribute could not be changed.
