@@ -1,0 +1,66 @@
+#include "platform/OdFileRead.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void OdFileBytes::Allocate(size_t n)
+{
+    data.reset(new char[n + 1]);
+    data[n] = 0;
+    size = n;
+}
+
+void OdFileBytes::Truncate(size_t n)
+{
+    if (n < size) {
+        size = n;
+        data[n] = 0;
+    }
+}
+
+OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes)
+{
+    bytes.Allocate(0);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
+    int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return OdRet::Failure();
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return OdRet::Failure();
+    }
+
+    // The size is a hint only: the file may change while it is read, and some files report 0.
+    size_t capacity = static_cast<size_t>(st.st_size) + 1;
+    OdFileBytes buf;
+    buf.Allocate(capacity);
+    size_t got = 0;
+    for (;;) {
+        if (got == capacity) {
+            size_t bigger = capacity * 2;
+            OdFileBytes grown;
+            grown.Allocate(bigger);
+            std::memcpy(grown.Data(), buf.Data(), got);
+            buf = std::move(grown);
+            capacity = bigger;
+        }
+        ssize_t n = read(fd, buf.Data() + got, capacity - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            close(fd);
+            return OdRet::Failure();
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    buf.Truncate(got);
+    bytes = std::move(buf);
+    return OdRet::Success();
+}

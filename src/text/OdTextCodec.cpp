@@ -1,0 +1,214 @@
+#include "text/OdTextCodec.h"
+
+#include "platform/OdIconv.h"
+
+#include <cstring>
+#include <cwchar>
+#include <type_traits>
+
+// The converters read and write wxString's own storage, which is wchar_t in this build.
+static_assert(std::is_same<wxStringCharType, wchar_t>::value, "wxString must hold wchar_t");
+
+namespace {
+
+// Converters are opened once per thread: opening one costs more than decoding a small note.
+OdIconv* DecoderFor(CharCode code)
+{
+    thread_local OdIconv fromUtf8("WCHAR_T", "UTF-8");
+    thread_local OdIconv fromCp932("WCHAR_T", "CP932");
+    OdIconv* conv = code == CharCode::Utf8 ? &fromUtf8 : code == CharCode::ShiftJis ? &fromCp932 : nullptr;
+    return conv && conv->IsOk() ? conv : nullptr;
+}
+
+OdIconv* EncoderFor(CharCode code)
+{
+    thread_local OdIconv toUtf8("UTF-8", "WCHAR_T");
+    thread_local OdIconv toCp932("CP932", "WCHAR_T");
+    OdIconv* conv = code == CharCode::Utf8 ? &toUtf8 : code == CharCode::ShiftJis ? &toCp932 : nullptr;
+    return conv && conv->IsOk() ? conv : nullptr;
+}
+
+// How many bytes one replacement character stands for, at a sequence the converter rejected.
+size_t RejectedLength(CharCode code, const unsigned char* p, size_t left)
+{
+    if (code == CharCode::ShiftJis) {
+        const bool lead = (p[0] >= 0x81 && p[0] <= 0x9F) || (p[0] >= 0xE0 && p[0] <= 0xFC);
+        const bool trail = left > 1 && p[1] >= 0x40 && p[1] <= 0xFC && p[1] != 0x7F;
+        return lead && trail ? 2 : 1;
+    }
+    // UTF-8: the lead byte with the continuation bytes that follow it, up to the length it announces.
+    size_t len = p[0] >= 0xFC ? 6 : p[0] >= 0xF8 ? 5 : p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 1;
+    size_t n = 1;
+    while (n < len && n < left && (p[n] & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
+
+// glibc's UTF-8 decoder takes the old five- and six-byte forms and code points above U+10FFFF;
+// no text control can show those, so each becomes U+FFFD like any other rejected sequence.
+size_t ReplaceBeyondUnicode(wchar_t* chars, size_t n)
+{
+    bool any = false;
+    for (size_t i = 0; i < n; ++i)
+        any |= static_cast<uint32_t>(chars[i]) > 0x10FFFF;
+    if (!any)
+        return 0;
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (static_cast<uint32_t>(chars[i]) > 0x10FFFF) {
+            chars[i] = 0xFFFD;
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Appends decoded characters with CR LF and lone CR folded into LF; a CR at the end of one piece and
+// an LF at the start of the next are one line end.
+class LineEndFolder {
+public:
+    explicit LineEndFolder(wxString& out) : text(out) {}
+
+    void Append(const wchar_t* p, size_t n)
+    {
+        const wchar_t* end = p + n;
+        if (p == end)
+            return;
+        if (pendingCr) {
+            pendingCr = false;
+            if (*p == L'\n')
+                ++p;
+        }
+        while (p < end) {
+            const wchar_t* cr = std::wmemchr(p, L'\r', static_cast<size_t>(end - p));
+            if (!cr) {
+                text.append(p, static_cast<size_t>(end - p));
+                return;
+            }
+            text.append(p, static_cast<size_t>(cr - p));
+            text.append(1, L'\n');
+            p = cr + 1;
+            if (p == end)
+                pendingCr = true;
+            else if (*p == L'\n')
+                ++p;
+        }
+    }
+
+private:
+    wxString& text;
+    bool pendingCr = false;
+};
+
+// Appends encoded bytes with every line end as CR LF. CR and LF bytes never occur inside a multibyte
+// character of UTF-8 or code page 932, so this works on the encoded bytes.
+class CrLfWriter {
+public:
+    explicit CrLfWriter(std::string& out) : bytes(out) {}
+
+    void Append(const char* p, size_t n)
+    {
+        const char* end = p + n;
+        while (p < end) {
+            const char* brk = p;
+            while (brk < end && *brk != '\n' && *brk != '\r')
+                ++brk;
+            if (brk > p) {
+                bytes.append(p, static_cast<size_t>(brk - p));
+                afterCr = false;
+            }
+            if (brk == end)
+                return;
+            if (*brk == '\r') {
+                bytes.append("\r\n", 2);
+                afterCr = true;
+            } else {
+                if (!afterCr)
+                    bytes.append("\r\n", 2);
+                afterCr = false;
+            }
+            p = brk + 1;
+        }
+    }
+
+private:
+    std::string& bytes;
+    bool afterCr = false;
+};
+
+constexpr size_t kChunkChars = 16384;
+
+}  // namespace
+
+bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text, size_t* replaced)
+{
+    text.clear();
+    if (replaced)
+        *replaced = 0;
+    OdIconv* conv = DecoderFor(code);
+    if (!conv)
+        return false;
+    if (code == CharCode::Utf8 && size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
+        bytes += 3;
+        size -= 3;
+    }
+    // No code here yields more characters than bytes; untouched reserve costs address space only.
+    text.reserve(size);
+    conv->Reset();
+
+    wchar_t chunk[kChunkChars];
+    LineEndFolder folder(text);
+    const char* in = bytes;
+    size_t inLeft = size;
+    size_t bad = 0;
+    while (inLeft > 0) {
+        char* out = reinterpret_cast<char*>(chunk);
+        size_t outLeft = sizeof chunk;
+        OdIconv::Status status = conv->Convert(in, inLeft, out, outLeft);
+        const size_t produced = (sizeof chunk - outLeft) / sizeof(wchar_t);
+        if (code == CharCode::Utf8)
+            bad += ReplaceBeyondUnicode(chunk, produced);
+        folder.Append(chunk, produced);
+        if (status == OdIconv::Status::Invalid || status == OdIconv::Status::Incomplete) {
+            size_t skip = status == OdIconv::Status::Incomplete
+                              ? inLeft
+                              : RejectedLength(code, reinterpret_cast<const unsigned char*>(in), inLeft);
+            in += skip;
+            inLeft -= skip;
+            ++bad;
+            const wchar_t replacement = 0xFFFD;
+            folder.Append(&replacement, 1);
+            conv->Reset();
+        }
+    }
+    if (replaced)
+        *replaced = bad;
+    return true;
+}
+
+bool OdEncodeText(const wxString& text, CharCode code, std::string& bytes)
+{
+    bytes.clear();
+    OdIconv* conv = EncoderFor(code);
+    if (!conv)
+        return false;
+    conv->Reset();
+    const size_t length = text.length();
+    bytes.reserve(length + length / 2 + 16);
+
+    char chunk[4 * kChunkChars];
+    CrLfWriter writer(bytes);
+    const char* in = reinterpret_cast<const char*>(text.wx_str());
+    size_t inLeft = length * sizeof(wchar_t);
+    while (inLeft > 0) {
+        char* out = chunk;
+        size_t outLeft = sizeof chunk;
+        OdIconv::Status status = conv->Convert(in, inLeft, out, outLeft);
+        writer.Append(chunk, static_cast<size_t>(out - chunk));
+        if (status == OdIconv::Status::Invalid || status == OdIconv::Status::Incomplete) {
+            bytes.clear();
+            return false;
+        }
+    }
+    return true;
+}
