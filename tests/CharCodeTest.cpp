@@ -1,4 +1,5 @@
 #include "TestHarness.h"
+#include "CharCodeReference.h"
 #include "text/OdCharCode.h"
 
 #include <string>
@@ -152,4 +153,48 @@ TEST(CharCode, SubstitutionOnlyWhereTheByteStillHoldsAnUndefinedValue)
     // Offset 5 no longer holds an undefined byte; offset 6 is not listed; 99 is outside.
     SubstituteUndefinedBytes(bytes.data(), bytes.size(), {0, 1, 2, 3, 4, 5, 99});
     EXPECT_EQ(bytes, std::string("\\-ct.A\x80"));
+}
+
+// The scans work on blocks of bytes; random texts built from the pieces that matter (lead bytes,
+// trail bytes, multibyte sequences, undefined and forbidden bytes, long ASCII runs) must get the same
+// answers and offsets as the byte-at-a-time rules, wherever the pieces fall against block edges.
+TEST(CharCode, BlockScansAgreeWithByteRules)
+{
+    const std::vector<std::string> pieces = {
+        std::string(1, 'a'), std::string(37, 'x'), std::string(64, ' '), "\r\n", "\t",
+        B({0x82, 0xA0}), B({0x81}), B({0x9F, 0x81}), B({0xE0, 0xE0}), B({0xFB, 0xFC}), B({0xB1}),
+        B({0x80}), B({0xA0}), B({0xFD}), B({0xFE}), B({0xFF}), B({0x7F}), B({0x01}), B({0x40}),
+        B({0xE3, 0x81, 0x82}), B({0xC3, 0xA9}), B({0xF0, 0x9F, 0x98, 0x80}), B({0xF8, 0x88, 0x80, 0x80, 0x80}),
+        B({0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}), B({0xE3, 0x81}), B({0xBF}), B({0xF5}),
+    };
+    uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<size_t>(state >> 33);
+    };
+    size_t agreedTrue = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        // Mostly one or two kinds of piece, so that long valid texts occur as well as broken ones.
+        const size_t kinds = 1 + next() % 3;
+        std::vector<size_t> use;
+        for (size_t k = 0; k < kinds; ++k)
+            use.push_back(next() % pieces.size());
+        const size_t length = next() % 300;
+        while (text.size() < length)
+            text += pieces[use[next() % use.size()]];
+        const auto* b = reinterpret_cast<const uint8_t*>(text.data());
+
+        OdUndefinedBytes offsets;
+        std::vector<size_t> expectedOffsets;
+        const bool sjis = IsShiftJisText(text.data(), text.size(), offsets);
+        ASSERT_EQ(sjis, reference::IsShiftJisText(b, text.size(), expectedOffsets)) << round;
+        if (sjis) {
+            ASSERT_EQ(offsets, expectedOffsets) << round;
+        }
+        const bool utf8 = IsUtf8Text(text.data(), text.size());
+        ASSERT_EQ(utf8, reference::IsUtf8Text(b, text.size())) << round;
+        agreedTrue += sjis + utf8;
+    }
+    EXPECT_GT(agreedTrue, 2000u) << "too few accepted texts to compare the accepting paths";
 }

@@ -67,29 +67,64 @@ constexpr std::array<uint8_t, 256> kUtf8Length = MakeUtf8Lengths();
 
 inline bool IsContinuation(uint8_t c) { return (c & 0xC0) == 0x80; }
 
-// Index of the first byte at or after i that is not plain ASCII (or n). Notes are mostly ASCII in
-// places, so runs of it are skipped 16 bytes at a time.
+// Index of the first byte at or after i that is not plain ASCII (or n).
 size_t SkipPlainAscii(const uint8_t* b, size_t i, size_t n)
 {
-#if defined(__SSE2__)
-    const __m128i bias = _mm_set1_epi8(0x20);
-    const __m128i top = _mm_set1_epi8(0x5E);
-    const __m128i tab = _mm_set1_epi8(0x09), lf = _mm_set1_epi8(0x0A), cr = _mm_set1_epi8(0x0D);
-    while (i + 16 <= n) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        __m128i shifted = _mm_sub_epi8(v, bias);   // 0x20..0x7E become 0x00..0x5E
-        __m128i printable = _mm_cmpeq_epi8(_mm_max_epu8(shifted, top), top);
-        __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, cr));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(printable, space)));
-        if (mask != 0xFFFF)
-            return i + static_cast<size_t>(__builtin_ctz(~mask));
-        i += 16;
-    }
-#endif
     while (i < n && IsPlainAscii(b[i]))
         ++i;
     return i;
 }
+
+#if defined(__SSE2__)
+// Both scans look at 64 bytes at a time: byte classes become 64-bit masks (bit k = byte k), and the
+// structure (which bytes pair up) is worked out with whole-mask arithmetic instead of a branch per
+// character, which mixed Japanese and ASCII text mispredicts constantly.
+
+inline __m128i Splat(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
+inline __m128i Eq(__m128i v, int c) { return _mm_cmpeq_epi8(v, Splat(c)); }
+inline __m128i AtLeast(__m128i v, int c) { return _mm_cmpeq_epi8(_mm_max_epu8(v, Splat(c)), v); }
+inline __m128i InRange(__m128i v, int lo, int hi)
+{
+    __m128i shifted = _mm_sub_epi8(v, Splat(lo));
+    return _mm_cmpeq_epi8(_mm_min_epu8(shifted, Splat(hi - lo)), shifted);
+}
+inline __m128i Plain(__m128i v)
+{
+    return _mm_or_si128(InRange(v, 0x20, 0x7E), _mm_or_si128(Eq(v, 0x09), _mm_or_si128(Eq(v, 0x0A), Eq(v, 0x0D))));
+}
+
+struct Block64 {
+    __m128i v[4];
+    explicit Block64(const uint8_t* p)
+    {
+        for (int k = 0; k < 4; ++k)
+            v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    }
+    template <class Test>
+    uint64_t Mask(Test test) const
+    {
+        uint64_t m = 0;
+        for (int k = 0; k < 4; ++k)
+            m |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(test(v[k])))) << (16 * k);
+        return m;
+    }
+};
+
+constexpr uint64_t kOddBits = 0xAAAAAAAAAAAAAAAAull;
+
+// The second bytes of Shift-JIS pairs, given the lead-range bytes: a lead-range byte that is not
+// itself a second byte starts a pair and takes the next byte whatever it is. `carry` says whether the
+// first byte is the second byte of a pair begun in the previous block, and receives the same for the
+// next block. (The same problem as backslash escapes in JSON; this is the carry-and-subtract form.)
+inline uint64_t SecondBytes(uint64_t lead, uint64_t& carry)
+{
+    const uint64_t starts = lead & ~carry;
+    const uint64_t code = (((starts << 1) | kOddBits) - starts) ^ kOddBits;
+    const uint64_t second = code ^ (lead | carry);
+    carry = (code & lead) >> 63;
+    return second;
+}
+#endif
 
 }  // namespace
 
@@ -105,6 +140,34 @@ bool IsShiftJisText(const char* bytes, size_t n, OdUndefinedBytes& undefinedByte
         return false;
     const auto* b = reinterpret_cast<const uint8_t*>(bytes);
     size_t i = 0;
+#if defined(__SSE2__)
+    uint64_t carry = 0;
+    for (; i + 64 <= n; i += 64) {
+        const Block64 block(b + i);
+        const uint64_t plain = block.Mask(Plain);
+        if (plain == ~uint64_t(0) && carry == 0)
+            continue;
+        const uint64_t lead = block.Mask([](__m128i v) {
+            return _mm_or_si128(InRange(v, 0x81, 0x9F), _mm_or_si128(InRange(v, 0xE0, 0xEF), InRange(v, 0xFA, 0xFC)));
+        });
+        const uint64_t trailOk = block.Mask([](__m128i v) { return _mm_or_si128(InRange(v, 0x40, 0x7E), InRange(v, 0x80, 0xFC)); });
+        const uint64_t undefined = block.Mask([](__m128i v) {
+            return _mm_or_si128(_mm_or_si128(Eq(v, 0x80), Eq(v, 0xA0)), AtLeast(v, 0xFD));
+        });
+        const uint64_t singleOk = plain | undefined | block.Mask([](__m128i v) { return InRange(v, 0xA1, 0xDF); });
+        const uint64_t second = SecondBytes(lead, carry);
+        if ((second & ~trailOk) | (~second & ~lead & ~singleOk))
+            return false;
+        for (uint64_t u = undefined & ~second; u != 0; u &= u - 1)
+            undefinedBytes.push_back(i + static_cast<size_t>(__builtin_ctzll(u)));
+    }
+    if (carry) {
+        // The block ended on a lead byte; its trail comes first here.
+        if (i >= n || !kSjisTrail[b[i]])
+            return false;
+        ++i;
+    }
+#endif
     while (i < n) {
         const uint8_t c = b[i];
         switch (kSjisClass[c]) {
@@ -134,6 +197,39 @@ bool IsUtf8Text(const char* bytes, size_t n)
         return false;
     const auto* b = reinterpret_cast<const uint8_t*>(bytes);
     size_t i = 0;
+#if defined(__SSE2__)
+    if (n >= 64) {
+        // `required`: bytes that a lead byte before them (up to 5 back) says must be continuation
+        // bytes; the text is well formed exactly where they are the continuation bytes.
+        uint64_t carry = 0;
+        for (; i + 64 <= n; i += 64) {
+            const Block64 block(b + i);
+            const uint64_t plain = block.Mask(Plain);
+            if (plain == ~uint64_t(0) && carry == 0)
+                continue;
+            const uint64_t cont = block.Mask([](__m128i v) { return Eq(_mm_and_si128(v, Splat(0xC0)), 0x80); });
+            const uint64_t len2 = block.Mask([](__m128i v) { return InRange(v, 0xC0, 0xFD); });
+            if (~(plain | cont | len2))
+                return false;
+            const uint64_t len3 = block.Mask([](__m128i v) { return AtLeast(v, 0xE0); }) & len2;
+            const uint64_t len4 = block.Mask([](__m128i v) { return AtLeast(v, 0xF0); }) & len2;
+            const uint64_t len5 = block.Mask([](__m128i v) { return AtLeast(v, 0xF8); }) & len2;
+            const uint64_t len6 = block.Mask([](__m128i v) { return AtLeast(v, 0xFC); }) & len2;
+            const uint64_t required = carry | len2 << 1 | len3 << 2 | len4 << 3 | len5 << 4 | len6 << 5;
+            if (required != cont)
+                return false;
+            carry = len2 >> 63 | len3 >> 62 | len4 >> 61 | len5 >> 60 | len6 >> 59;
+        }
+        // Go back to the start of the sequence that may run past the last block; the loop below
+        // checks it whole.
+        size_t j = i;
+        while (j > 0 && i - j < 5 && IsContinuation(b[j - 1]))
+            --j;
+        if (j > 0 && kUtf8Length[b[j - 1]] >= 2)
+            --j;
+        i = j;
+    }
+#endif
     while (i < n) {
         const size_t len = kUtf8Length[b[i]];
         if (len == 1) {
@@ -142,14 +238,9 @@ bool IsUtf8Text(const char* bytes, size_t n)
         }
         if (len == 0 || len > n - i)
             return false;
-        if (len == 3) {
-            if (!IsContinuation(b[i + 1]) || !IsContinuation(b[i + 2]))
+        for (size_t k = 1; k < len; ++k)
+            if (!IsContinuation(b[i + k]))
                 return false;
-        } else {
-            for (size_t k = 1; k < len; ++k)
-                if (!IsContinuation(b[i + k]))
-                    return false;
-        }
         i += len;
     }
     return true;

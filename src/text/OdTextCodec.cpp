@@ -63,42 +63,38 @@ size_t ReplaceBeyondUnicode(wchar_t* chars, size_t n)
     return count;
 }
 
-// Appends decoded characters with CR LF and lone CR folded into LF; a CR at the end of one piece and
-// an LF at the start of the next are one line end.
-class LineEndFolder {
-public:
-    explicit LineEndFolder(wxString& out) : text(out) {}
-
-    void Append(const wchar_t* p, size_t n)
-    {
-        const wchar_t* end = p + n;
-        if (p == end)
-            return;
-        if (pendingCr) {
-            pendingCr = false;
-            if (*p == L'\n')
-                ++p;
-        }
-        while (p < end) {
-            const wchar_t* cr = std::wmemchr(p, L'\r', static_cast<size_t>(end - p));
-            if (!cr) {
-                text.append(p, static_cast<size_t>(end - p));
-                return;
-            }
-            text.append(p, static_cast<size_t>(cr - p));
-            text.append(1, L'\n');
-            p = cr + 1;
-            if (p == end)
-                pendingCr = true;
-            else if (*p == L'\n')
-                ++p;
-        }
+// Folds CR LF and lone CR into LF inside a piece of decoded characters, in place; returns the new
+// length. A CR at the end of one piece and an LF at the start of the next are one line end, which
+// `pendingCr` carries over.
+size_t FoldLineEnds(wchar_t* chars, size_t n, bool& pendingCr)
+{
+    const wchar_t* in = chars;
+    const wchar_t* const end = chars + n;
+    if (in == end)
+        return 0;
+    if (pendingCr) {
+        pendingCr = false;
+        if (*in == L'\n')
+            ++in;
     }
-
-private:
-    wxString& text;
-    bool pendingCr = false;
-};
+    wchar_t* out = chars;
+    while (in < end) {
+        const wchar_t* cr = std::wmemchr(in, L'\r', static_cast<size_t>(end - in));
+        const size_t run = static_cast<size_t>((cr ? cr : end) - in);
+        if (out != in)
+            std::wmemmove(out, in, run);
+        out += run;
+        if (!cr)
+            break;
+        *out++ = L'\n';
+        in = cr + 1;
+        if (in == end)
+            pendingCr = true;
+        else if (*in == L'\n')
+            ++in;
+    }
+    return static_cast<size_t>(out - chars);
+}
 
 // Appends encoded bytes with every line end as CR LF. CR and LF bytes never occur inside a multibyte
 // character of UTF-8 or code page 932, so this works on the encoded bytes.
@@ -109,6 +105,25 @@ public:
     void Append(const char* p, size_t n)
     {
         const char* end = p + n;
+        if (p == end)
+            return;
+        if (!std::memchr(p, '\r', n)) {
+            // The usual case: LF line ends only.
+            if (afterCr && *p == '\n')
+                ++p;
+            afterCr = false;
+            while (p < end) {
+                const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+                if (!lf) {
+                    bytes.append(p, static_cast<size_t>(end - p));
+                    return;
+                }
+                bytes.append(p, static_cast<size_t>(lf - p));
+                bytes.append("\r\n", 2);
+                p = lf + 1;
+            }
+            return;
+        }
         while (p < end) {
             const char* brk = p;
             while (brk < end && *brk != '\n' && *brk != '\r')
@@ -157,7 +172,7 @@ bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text,
     conv->Reset();
 
     wchar_t chunk[kChunkChars];
-    LineEndFolder folder(text);
+    bool pendingCr = false;
     const char* in = bytes;
     size_t inLeft = size;
     size_t bad = 0;
@@ -168,7 +183,7 @@ bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text,
         const size_t produced = (sizeof chunk - outLeft) / sizeof(wchar_t);
         if (code == CharCode::Utf8)
             bad += ReplaceBeyondUnicode(chunk, produced);
-        folder.Append(chunk, produced);
+        text.append(chunk, FoldLineEnds(chunk, produced, pendingCr));
         if (status == OdIconv::Status::Invalid || status == OdIconv::Status::Incomplete) {
             size_t skip = status == OdIconv::Status::Incomplete
                               ? inLeft
@@ -176,8 +191,8 @@ bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text,
             in += skip;
             inLeft -= skip;
             ++bad;
-            const wchar_t replacement = 0xFFFD;
-            folder.Append(&replacement, 1);
+            pendingCr = false;
+            text.append(1, static_cast<wchar_t>(0xFFFD));
             conv->Reset();
         }
     }
