@@ -2,6 +2,7 @@
 
 #include "platform/OdIconv.h"
 
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <type_traits>
