@@ -75,21 +75,21 @@ TEST(TextCodec, LineEndsFoldToLfOnDecodeAndBecomeCrLfOnEncode)
     }
 }
 
-// Conversion runs in pieces; a CR LF split between two pieces is still one line end.
+// Conversion runs in pieces (of a power of two, up to 64 Ki); a CR LF split between two pieces is
+// still one line end.
 TEST(TextCodec, CrLfSplitAcrossConversionPiecesIsOneLineEnd)
 {
-    for (size_t before = 16370; before < 16400; ++before) {
-        std::string bytes = std::string(before, 'x') + "\r\ny";
-        wxString text = Decode(bytes, CharCode::Utf8);
-        ASSERT_EQ(text.length(), before + 2) << before;
-        EXPECT_EQ(text.Right(2), "\ny");
-    }
-    for (size_t before = 65530; before < 65540; ++before) {
-        wxString text = wxString(before, 'x') + "\r\ny";
-        std::string bytes;
-        ASSERT_TRUE(OdEncodeText(text, CharCode::ShiftJis, bytes));
-        ASSERT_EQ(bytes.size(), before + 3) << before;
-        EXPECT_EQ(bytes.substr(before), "\r\ny");
+    for (size_t edge : {1024u, 4096u, 16384u, 65536u}) {
+        for (size_t before = edge - 3; before < edge + 3; ++before) {
+            wxString text = Decode(std::string(before, 'x') + "\r\ny", CharCode::Utf8);
+            ASSERT_EQ(text.length(), before + 2) << before;
+            EXPECT_EQ(text.Right(2), "\ny");
+
+            std::string bytes;
+            ASSERT_TRUE(OdEncodeText(wxString(before, 'x') + "\r\ny", CharCode::ShiftJis, bytes));
+            ASSERT_EQ(bytes.size(), before + 3) << before;
+            EXPECT_EQ(bytes.substr(before), "\r\ny");
+        }
     }
 }
 
@@ -128,4 +128,18 @@ TEST(TextCodec, RejectedSequencesBecomeReplacementCharacters)
     wxString text = Decode(std::string("a\0b", 3), CharCode::Utf8);
     ASSERT_EQ(text.length(), 3u);
     EXPECT_EQ(text[1], wxUniChar(0));
+}
+
+// The folding pass looks at several characters at once; what it must catch may fall anywhere.
+TEST(TextCodec, FoldingFindsEveryCrAndOutOfRangeCharacter)
+{
+    for (size_t at = 0; at < 40; ++at) {
+        std::string bytes = std::string(at, 'a') + "\xF4\x90\x80\x80" + std::string(at % 7, 'b') + "\r" +
+                            std::string(25, 'c') + "\r\n" + "d";
+        size_t replaced = 0;
+        wxString text = Decode(bytes, CharCode::Utf8, &replaced);
+        EXPECT_EQ(text, wxString(at, 'a') + W(L"\uFFFD") + wxString(at % 7, 'b') + "\n" + wxString(25, 'c') + "\nd")
+            << at;
+        EXPECT_EQ(replaced, 1u) << at;
+    }
 }

@@ -1,5 +1,7 @@
 #include "platform/OdFileRead.h"
 
+#include "platform/OdLargeBuffer.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 void OdFileBytes::Allocate(size_t n)
 {
     data.reset(new char[n + 1]);
+    OdAdviseLargeBuffer(data.get(), n + 1);
     data[n] = 0;
     size = n;
 }

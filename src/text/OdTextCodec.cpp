@@ -1,11 +1,16 @@
 #include "text/OdTextCodec.h"
 
 #include "platform/OdIconv.h"
+#include "platform/OdLargeBuffer.h"
 
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The converters read and write wxString's own storage, which is wchar_t in this build.
 static_assert(std::is_same<wxStringCharType, wchar_t>::value, "wxString must hold wchar_t");
@@ -45,29 +50,33 @@ size_t RejectedLength(CharCode code, const unsigned char* p, size_t left)
     return n;
 }
 
-// glibc's UTF-8 decoder takes the old five- and six-byte forms and code points above U+10FFFF;
-// no text control can show those, so each becomes U+FFFD like any other rejected sequence.
-size_t ReplaceBeyondUnicode(wchar_t* chars, size_t n)
+// The first character at or after p that needs attention while folding: a CR, or a code point above
+// U+10FFFF (glibc's UTF-8 decoder takes the old five- and six-byte forms, which no text control can
+// show). Decoded characters are at most 0x7FFFFFFF, so a signed comparison serves.
+const wchar_t* FindSpecial(const wchar_t* p, const wchar_t* end)
 {
-    bool any = false;
-    for (size_t i = 0; i < n; ++i)
-        any |= static_cast<uint32_t>(chars[i]) > 0x10FFFF;
-    if (!any)
-        return 0;
-    size_t count = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (static_cast<uint32_t>(chars[i]) > 0x10FFFF) {
-            chars[i] = 0xFFFD;
-            ++count;
-        }
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi32('\r');
+    const __m128i top = _mm_set1_epi32(0x10FFFF);
+    while (end - p >= 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(a, cr), _mm_cmpgt_epi32(a, top)),
+                                         _mm_or_si128(_mm_cmpeq_epi32(b, cr), _mm_cmpgt_epi32(b, top)));
+        if (_mm_movemask_epi8(hit))
+            break;
+        p += 8;
     }
-    return count;
+#endif
+    while (p < end && *p != L'\r' && static_cast<uint32_t>(*p) <= 0x10FFFF)
+        ++p;
+    return p;
 }
 
-// Folds CR LF and lone CR into LF inside a piece of decoded characters, in place; returns the new
-// length. A CR at the end of one piece and an LF at the start of the next are one line end, which
-// `pendingCr` carries over.
-size_t FoldLineEnds(wchar_t* chars, size_t n, bool& pendingCr)
+// Folds CR LF and lone CR into LF inside a piece of decoded characters, in place, and puts U+FFFD in
+// place of code points above U+10FFFF (counted in `bad`); returns the new length. A CR at the end of
+// one piece and an LF at the start of the next are one line end, which `pendingCr` carries over.
+size_t FoldPiece(wchar_t* chars, size_t n, bool& pendingCr, size_t& bad)
 {
     const wchar_t* in = chars;
     const wchar_t* const end = chars + n;
@@ -80,19 +89,26 @@ size_t FoldLineEnds(wchar_t* chars, size_t n, bool& pendingCr)
     }
     wchar_t* out = chars;
     while (in < end) {
-        const wchar_t* cr = std::wmemchr(in, L'\r', static_cast<size_t>(end - in));
-        const size_t run = static_cast<size_t>((cr ? cr : end) - in);
+        const wchar_t* special = FindSpecial(in, end);
+        const size_t run = static_cast<size_t>(special - in);
         if (out != in)
             std::wmemmove(out, in, run);
         out += run;
-        if (!cr)
-            break;
-        *out++ = L'\n';
-        in = cr + 1;
+        in = special;
         if (in == end)
-            pendingCr = true;
-        else if (*in == L'\n')
+            break;
+        if (*in == L'\r') {
+            *out++ = L'\n';
             ++in;
+            if (in == end)
+                pendingCr = true;
+            else if (*in == L'\n')
+                ++in;
+        } else {
+            *out++ = 0xFFFD;
+            ++bad;
+            ++in;
+        }
     }
     return static_cast<size_t>(out - chars);
 }
@@ -152,7 +168,7 @@ private:
     bool afterCr = false;
 };
 
-constexpr size_t kChunkChars = 16384;
+constexpr size_t kChunkChars = 4096;
 
 }  // namespace
 
@@ -170,6 +186,7 @@ bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text,
     }
     // No code here yields more characters than bytes; untouched reserve costs address space only.
     text.reserve(size);
+    OdAdviseLargeBuffer(text.wx_str(), text.capacity() * sizeof(wchar_t));
     conv->Reset();
 
     wchar_t chunk[kChunkChars];
@@ -182,9 +199,7 @@ bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text,
         size_t outLeft = sizeof chunk;
         OdIconv::Status status = conv->Convert(in, inLeft, out, outLeft);
         const size_t produced = (sizeof chunk - outLeft) / sizeof(wchar_t);
-        if (code == CharCode::Utf8)
-            bad += ReplaceBeyondUnicode(chunk, produced);
-        text.append(chunk, FoldLineEnds(chunk, produced, pendingCr));
+        text.append(chunk, FoldPiece(chunk, produced, pendingCr, bad));
         if (status == OdIconv::Status::Invalid || status == OdIconv::Status::Incomplete) {
             size_t skip = status == OdIconv::Status::Incomplete
                               ? inLeft
