@@ -184,6 +184,17 @@ TEST(TextFileToStr, UnreadablePathsFailWithoutBlocking)
     }
 }
 
+// Files that report no size (as under /proc) are read to their end all the same.
+TEST(TextFileToStr, FileReportingNoSizeIsReadWhole)
+{
+    OdTextFileToStr file("/proc/self/status");
+    OdUndefinedBytes offsets;
+    ASSERT_TRUE(file.Load(CharCode::Utf8, offsets).Ok());
+    EXPECT_EQ(file.GetCharCode(), CharCode::Utf8);
+    EXPECT_TRUE(file.Contains("Name:"));
+    EXPECT_TRUE(file.Contains("VmPeak") || file.Contains("Threads:")) << "more than the first piece was read";
+}
+
 // ---- the editor's open ----
 
 TEST(TextFileLoad, DecisionsAndTextsForTheEditor)
