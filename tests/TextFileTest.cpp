@@ -454,3 +454,51 @@ TEST(TextFileSave, SmallFileSystemRunningOutOfSpace)
     EXPECT_TRUE(OdSaveTextFile(f, "fits", CharCode::Utf8).Ok());
     EXPECT_EQ(ReadBytes(f), "fits");
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ONDREL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ONDREL_ASAN 1
+#endif
+#endif
+
+// A file too large for the memory the process may have is reported as unreadable, not a crash.
+TEST(TextFileLoad, FileTooLargeForMemoryFails)
+{
+#ifdef ONDREL_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit below allows";
+#else
+    TempDir dir;
+    // Sparse files: no disk space, but reading them needs the memory.
+    wxString huge = dir.File("huge.txt"), large = dir.File("large.txt");
+    WriteBytes(huge, "");
+    WriteBytes(large, "");
+    ASSERT_EQ(truncate(huge.fn_str(), off_t(1) << 30), 0);
+    ASSERT_EQ(truncate(large.fn_str(), off_t(120) << 20), 0);
+
+    long pages = 0;
+    FILE* statm = fopen("/proc/self/statm", "r");
+    ASSERT_TRUE(statm && fscanf(statm, "%ld", &pages) == 1);
+    fclose(statm);
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(250) << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+
+    OdLoadedText whole, decoded;
+    OdRet readHuge = OdLoadTextFile(huge, CharCode::Utf8, whole);         // the read buffer cannot be had
+    OdRet decodeLarge = OdLoadTextFile(large, CharCode::Utf8, decoded);   // read, but 480 MiB of characters cannot
+    OdTextFileToStr file(huge);
+    OdUndefinedBytes offsets;
+    OdRet readForSearch = file.Load(CharCode::Utf8, offsets);
+    setrlimit(RLIMIT_AS, &saved);
+
+    EXPECT_EQ(readHuge.error, 1);
+    EXPECT_TRUE(whole.text.empty());
+    EXPECT_EQ(decodeLarge.error, 1);
+    EXPECT_TRUE(decoded.text.empty());
+    EXPECT_EQ(readForSearch.error, 1);
+#endif
+}

@@ -3,17 +3,24 @@
 #include "platform/OdLargeBuffer.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <new>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-void OdFileBytes::Allocate(size_t n)
+bool OdFileBytes::Allocate(size_t n)
 {
-    data.reset(new char[n + 1]);
+    data.reset(n == SIZE_MAX ? nullptr : new (std::nothrow) char[n + 1]);
+    if (!data) {
+        size = 0;
+        return false;
+    }
     OdAdviseLargeBuffer(data.get(), n + 1);
     data[n] = 0;
     size = n;
+    return true;
 }
 
 void OdFileBytes::Truncate(size_t n)
@@ -26,7 +33,7 @@ void OdFileBytes::Truncate(size_t n)
 
 OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes)
 {
-    bytes.Allocate(0);
+    bytes = OdFileBytes();
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
     int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -40,13 +47,19 @@ OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes)
     // The size is a hint only: the file may change while it is read, and some files report 0.
     size_t capacity = static_cast<size_t>(st.st_size) + 1;
     OdFileBytes buf;
-    buf.Allocate(capacity);
+    if (!buf.Allocate(capacity)) {
+        close(fd);
+        return OdRet::Failure();
+    }
     size_t got = 0;
     for (;;) {
         if (got == capacity) {
             size_t bigger = capacity * 2;
             OdFileBytes grown;
-            grown.Allocate(bigger);
+            if (bigger < capacity || !grown.Allocate(bigger)) {
+                close(fd);
+                return OdRet::Failure();
+            }
             std::memcpy(grown.Data(), buf.Data(), got);
             buf = std::move(grown);
             capacity = bigger;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+#include <exception>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -172,11 +173,10 @@ constexpr size_t kChunkChars = 4096;
 
 }  // namespace
 
-bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text, size_t* replaced)
+namespace {
+
+bool DecodeInto(const char* bytes, size_t size, CharCode code, wxString& text, size_t* replaced)
 {
-    text.clear();
-    if (replaced)
-        *replaced = 0;
     OdIconv* conv = DecoderFor(code);
     if (!conv)
         return false;
@@ -217,9 +217,8 @@ bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text,
     return true;
 }
 
-bool OdEncodeText(const wxString& text, CharCode code, std::string& bytes)
+bool EncodeInto(const wxString& text, CharCode code, std::string& bytes)
 {
-    bytes.clear();
     OdIconv* conv = EncoderFor(code);
     if (!conv)
         return false;
@@ -242,4 +241,34 @@ bool OdEncodeText(const wxString& text, CharCode code, std::string& bytes)
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text, size_t* replaced)
+{
+    text.clear();
+    if (replaced)
+        *replaced = 0;
+    try {
+        if (DecodeInto(bytes, size, code, text, replaced))
+            return true;
+    } catch (const std::exception&) {
+        // Out of memory for a huge file: it is reported like a file that cannot be read.
+    }
+    text.clear();
+    text.Shrink();
+    return false;
+}
+
+bool OdEncodeText(const wxString& text, CharCode code, std::string& bytes)
+{
+    bytes.clear();
+    try {
+        if (EncodeInto(text, code, bytes))
+            return true;
+    } catch (const std::exception&) {
+    }
+    bytes.clear();
+    return false;
 }

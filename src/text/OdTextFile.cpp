@@ -35,15 +35,16 @@ OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& l
     }
 
     loaded.charCode = code;
+    bool decoded;
     if (code == CharCode::Utf8) {
-        OdDecodeText(bytes.Data(), bytes.Size(), CharCode::Utf8, loaded.text, &loaded.replaced);
+        decoded = OdDecodeText(bytes.Data(), bytes.Size(), CharCode::Utf8, loaded.text, &loaded.replaced);
     } else {
         // Where the scan stopped early (Shift-JIS only by the default), undefined bytes after that
         // point are not listed and decode as U+FFFD.
         SubstituteUndefinedBytes(bytes.Data(), scanned, undefinedBytes);
-        OdDecodeText(bytes.Data(), scanned, CharCode::ShiftJis, loaded.text, &loaded.replaced);
+        decoded = OdDecodeText(bytes.Data(), scanned, CharCode::ShiftJis, loaded.text, &loaded.replaced);
     }
-    return OdRet::Success();
+    return decoded ? OdRet::Success() : OdRet::Failure();
 }
 
 OdRet OdSaveTextFile(const wxString& path, const wxString& text, CharCode code)

@@ -23,8 +23,9 @@ struct OdLoadedText {
 // Reads a text file for the editor, reading it once: detection as OdTextFileToStr::Load does, then
 // decoding of the whole file in UTF-8 (byte-order mark skipped) or, in Shift-JIS, of the bytes before
 // the first 0 byte with the undefined single bytes replaced by their stand-ins. Error 1 when the file
-// cannot be read (missing, a folder, not a regular file, unreadable): the text is then empty and
-// `charCode` is the default, so a vanished file opens as an empty document.
+// cannot be read (missing, a folder, not a regular file, unreadable, too large for the memory): the
+// text is then empty and `charCode` the default (or the detected code), so a vanished file opens as
+// an empty document.
 OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& loaded);
 
 // Writes `text` to `path` in `code` with CR LF line ends and no byte-order mark, replacing the file

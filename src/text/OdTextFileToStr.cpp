@@ -18,18 +18,19 @@ OdRet OdTextFileToStr::Load(CharCode defaultCode, OdUndefinedBytes& undefinedByt
     const bool isUtf8 = IsUtf8Text(bytes.Data(), scanned);
     charCode = DetectCharCode(isShiftJis, isUtf8, bytes.Size(), defaultCode);
 
+    bool decoded = true;
     if (charCode == CharCode::Utf8) {
         // The whole file, as a line reader gives it: the lines joined by LF, none after the last.
-        OdDecodeText(bytes.Data(), bytes.Size(), CharCode::Utf8, fileText);
+        decoded = OdDecodeText(bytes.Data(), bytes.Size(), CharCode::Utf8, fileText);
         if (!fileText.empty() && fileText.Last() == L'\n')
             fileText.RemoveLast();
     } else if (charCode == CharCode::ShiftJis) {
         // Up to the first 0 byte. The undefined bytes get the same stand-ins as in the editor, since
         // code page 932 cannot decode them and the text may be inserted into a document.
         SubstituteUndefinedBytes(bytes.Data(), scanned, undefinedBytes);
-        OdDecodeText(bytes.Data(), scanned, CharCode::ShiftJis, fileText);
+        decoded = OdDecodeText(bytes.Data(), scanned, CharCode::ShiftJis, fileText);
     }
-    return OdRet::Success();
+    return decoded ? OdRet::Success() : OdRet::Failure();
 }
 
 bool OdTextFileToStr::Contains(const wxString& text) const

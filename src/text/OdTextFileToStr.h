@@ -13,8 +13,9 @@ public:
 
     // Reads the file once, decides its character code (`defaultCode` where the bytes do not decide)
     // and decodes it into `fileText` with LF line ends. Error 1 when the path is missing, a folder, not
-    // a regular file or unreadable. Error 0 also when the code stays Undetermined (then `fileText` is
-    // empty). `undefinedBytes` receives the Shift-JIS scan's offsets (it is cleared first).
+    // a regular file, unreadable or too large for the memory. Error 0 also when the code stays
+    // Undetermined (then `fileText` is empty). `undefinedBytes` receives the Shift-JIS scan's offsets
+    // (it is cleared first).
     OdRet Load(CharCode defaultCode, OdUndefinedBytes& undefinedBytes);
 
     // Exact, case-sensitive substring test on the loaded text.
