@@ -3,6 +3,7 @@
 #include "frame/OdStatusThreads.h"
 #include "frame/OndrelFrame.h"
 #include "settings/OdSettings.h"
+#include "tags/OdTagCanvas.h"
 
 #include <wx/choicdlg.h>
 #include <wx/combobox.h>
@@ -249,4 +250,22 @@ TEST_F(FrameTest, ExecuteAndToolBarListStartTheChosenProgram)
     combo->ProcessWindowEvent(pick);
     EXPECT_TRUE(testutil::YieldUntil([&] { return testutil::ReadBytes(dir.File("ran.out")) == "two\none\n"; }, 5000));
     CloseFrame(frame);
+}
+
+TEST_F(FrameTest, StartUpRemovesScratchFoldersOfEarlierRuns)
+{
+    OdTagCanvas::SetScratchBase(dir.Path());
+    wxString shared;
+    ASSERT_TRUE(OdTagCanvas::GetScratchFolder(-1, shared).Ok());
+    const wxString stale = shared + "/0_999999999", live = shared + "/1_1", kept = shared + "/__ItemCopy__.odz";
+    wxMkdir(stale);
+    testutil::WriteBytes(stale + "/0d.txt", "left over");
+    wxMkdir(live);   // pid 1 is running: another instance's folder in use
+    testutil::WriteBytes(kept, "clipboard");
+    OndrelFrame* frame = MakeFrame();
+    EXPECT_FALSE(wxDirExists(stale));
+    EXPECT_TRUE(wxDirExists(live));
+    EXPECT_TRUE(wxFileExists(kept));
+    CloseFrame(frame);
+    OdTagCanvas::SetScratchBase(wxString());
 }

@@ -9,12 +9,14 @@
 #include "frame/OdToolBarExecComboBox.h"
 #include "pages/OdNotebook.h"
 #include "settings/OdSettings.h"
+#include "tags/OdTagCanvas.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/choicdlg.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/process.h>
 #include <wx/settings.h>
 #include <wx/toolbar.h>
 
@@ -161,17 +163,25 @@ void OndrelFrame::ApplyBackground()
     notebook->SetBackgroundAll(colour);
 }
 
-// Folders left in Files/ODZ beside the executable are scratch folders of earlier runs' tag canvases.
+// Folders left in the scratch folder are those of earlier runs' tag canvases; its files stay. A folder
+// named "<index>_<pid>" of another Ondrel still running is in use and stays too.
 void OndrelFrame::RemoveScratchFolders()
 {
-    wxString base = OdExecutableFilesPath("ODZ");
+    wxString base;
+    if (!OdTagCanvas::GetScratchFolder(-1, base).Ok() || !wxDirExists(base))
+        return;
     wxDir dir(base);
-    if (!wxDirExists(base) || !dir.IsOpened())
+    if (!dir.IsOpened())
         return;
     wxArrayString folders;
     wxString name;
-    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+    for (bool more = dir.GetFirst(&name, wxString(), wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name)) {
+        long pid = 0;
+        if (name.AfterLast('_').ToLong(&pid) && pid > 0 && pid != static_cast<long>(wxGetProcessId())
+            && wxProcess::Exists(static_cast<int>(pid)))
+            continue;
         folders.Add(base + "/" + name);
+    }
     wxLogNull quiet;
     for (const wxString& folder : folders)
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);

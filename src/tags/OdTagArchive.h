@@ -1,0 +1,30 @@
+#pragma once
+#include <wx/string.h>
+
+// Why a tag file operation failed; a diagnostic for callers and tests (the user is shown the caller's
+// message).
+enum class OdTagFileError {
+    None,
+    ScratchFolder,  // the scratch folder could not be made or emptied
+    Archive,        // not a readable ZIP archive, or an entry could not be unpacked
+    UnsafeName,     // an entry or image name that would leave the scratch folder
+    Xml,            // OndrelTag.xml missing or not well-formed
+    Companion,      // a companion text or image file could not be written
+    Target,         // the archive could not be written or put in place (read-only, no folder, ...)
+};
+
+// The ZIP side of tag files: a flat archive packed from, and unpacked into, a scratch folder, with
+// the toolkit's ZIP streams.
+class OdTagArchive {
+public:
+    // A name that stays inside its folder: not empty, no "/" or "\", not "." or "..", no NUL.
+    static bool IsPlainFileName(const wxString& name);
+    // Deletes every file (not folders) in the folder.
+    static bool EmptyFolder(const wxString& folder);
+    // Writes every file of the folder, in listing order, as an entry named by its file name and dated
+    // now (deflate, default level) into a new archive at archivePath.
+    static OdTagFileError Pack(const wxString& folder, const wxString& archivePath);
+    // Unpacks every entry into the folder, creating or overwriting files. An entry whose name is not
+    // a plain file name is refused before anything of it is written.
+    static OdTagFileError Unpack(const wxString& archivePath, const wxString& folder);
+};

@@ -1,0 +1,95 @@
+#pragma once
+#include "tags/OdPos.h"
+#include "tags/OdTagArchive.h"
+#include "tags/OdTagItemArray.h"
+#include "util/OdRet.h"
+
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <cstdint>
+
+
+// The state of one tag canvas that needs no window: its items (owned), the selection, the history
+// version and its redo limit, the modified flag, the mapping of logical units to pixels at zoom 1,
+// the text font, and the tag file operations through the canvas's scratch folder. The canvas window
+// drives it; tests use it directly.
+class OdTagCanvas {
+public:
+    // index names the scratch folder (the root page's index).
+    explicit OdTagCanvas(int index = 0);
+    OdTagCanvas(const OdTagCanvas&) = delete;
+    OdTagCanvas& operator=(const OdTagCanvas&) = delete;
+    virtual ~OdTagCanvas();
+
+    int GetCanvasIndex() const { return canvasIndex; }
+    OdTagItemArray& GetItems() { return items; }
+    OdTagItemArray& GetSelection() { return selection; }
+    bool IsModified() const { return modified; }
+    void SetModified(bool m) { modified = m; }
+
+    // History: an edit runs PruneRedo, applies the change, AdvanceVersion, then records snapshots.
+    uint32_t GetVersion() const { return version; }
+    uint32_t GetVersionLimit() const { return versionLimit; }
+    void PruneRedo();
+    void AdvanceVersion();
+    // Undo never goes below 0, redo never past the limit; both restore every item at the new version,
+    // empty the selection and mark the canvas modified. False when the version could not move.
+    bool Undo();
+    bool Redo();
+    // Deletes the selected items as one undoable edit (they stay in the list for undo).
+    void DeleteSelection();
+    // Adds an item made by the user at version + 1 as one edit and records it.
+    OdRet AddNewItem(OdTagItem* item);
+
+    // Logical units to canvas pixels at zoom 1: x + scroll origin x, scroll origin y - y.
+    void SetScrollOrigin(const OdPos& origin) { scrollOrigin = origin; }
+    const OdPos& GetScrollOrigin() const { return scrollOrigin; }
+    wxPoint ToPixel(const OdPos& p) const;
+    wxRect ToPixels(const OdTagRect& r) const;
+    void SetFont(const wxFont& f) { font = f; }
+    const wxFont& GetFont() const { return font; }
+    // 0 means the drawing context's character height.
+    void SetLineHeight(int h) { lineHeight = h; }
+    int GetLineHeight() const { return lineHeight; }
+
+    // The scratch folder of a canvas index (a negative index: the shared folder that holds
+    // "__ItemCopy__.odz"), created when missing.
+    static OdRet GetScratchFolder(int index, wxString& folder);
+    // The folder that holds Files/ODZ: the executable's folder when writable, else the per-user cache
+    // folder + "/ondrel". Tests set their own; an empty value returns to the default.
+    static void SetScratchBase(const wxString& folder);
+    static wxString GetScratchBase();
+    // Where companion files of the running file operation are read and written.
+    const wxString& GetCompanionFolder() const { return companionFolder; }
+
+    // Writes the container's items to a tag file: the archive is built in the scratch folder, written
+    // beside the target and put in its place only when complete. A container without items writes
+    // nothing. Saving the canvas's own list marks it saved.
+    OdRet SaveTagFile(OdTagItemArray& container, const wxString& path);
+    // Replaces the items with those of the file; a missing or empty file gives an empty canvas. An
+    // error also leaves the canvas empty.
+    OdRet OpenTagFile(const wxString& path);
+    // Adds the items of a tag file 10 units right of and below their source, as one undoable edit.
+    OdRet ImportTagFile(const wxString& path);
+    OdTagFileError GetLastFileError() const { return lastFileError; }
+
+private:
+    OdRet Fail(OdTagFileError why);
+    // Makes the canvas's scratch folder, empties it and sets it as the companion folder.
+    OdRet PrepareScratch();
+    OdRet ReadXmlFile(uint32_t stampVersion, const OdPos& offset);
+
+    int canvasIndex;
+    OdTagItemArray items;
+    OdTagItemArray selection;
+    bool modified = false;
+    uint32_t version = 0;
+    uint32_t versionLimit = 0;
+    OdPos scrollOrigin;
+    wxFont font;
+    int lineHeight = 0;
+    wxString companionFolder;
+    OdTagFileError lastFileError = OdTagFileError::None;
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include "tags/OdTagItem.h"
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
+// An image box. Its picture lives as a PNG file named FileName in the tag file; the item holds it as a
+// shared image and makes the bitmap for drawing on first use.
+class OdTagItemImage : public OdTagItem {
+public:
+    explicit OdTagItemImage(OdTagCanvas* canvas);
+    OdTagItemImage(OdTagCanvas* canvas, const OdPos& a, const OdPos& b, uint32_t version,
+                   const wxString& fileName, const wxImage& image);
+    ~OdTagItemImage() override;
+
+    int GetKind() const override { return OdTagKindImage; }
+    // With withFiles: FileName and the PNG file, which fails for a name that would leave the folder.
+    bool WriteXml(wxXmlNode* parent, bool withFiles) override;
+    // With withFiles the PNG is loaded; a missing or unreadable file leaves the item without a
+    // picture. A FileName that would leave the folder refuses the element.
+    OdTagRead ReadXml(const wxXmlNode* element, bool withFiles, const OdPos& offset) override;
+    void Draw(wxDC& dc, uint32_t version) override;
+
+    const wxString& GetFileName() const { return fileName; }
+    const wxImage& GetImage() const { return image; }
+    void SetImage(const wxImage& img);
+
+    // The name of an image made now: "%Y-%m-%d_%H-%M-%S.PNG".
+    static wxString MakeFileName(const wxDateTime& when);
+
+private:
+    bool SavePng(const wxString& folder);
+
+    wxString fileName;
+    wxImage image;
+    // Drawing cache: the bitmap at the size last drawn.
+    wxBitmap scaled;
+    wxSize scaledSize;
+};
