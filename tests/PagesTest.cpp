@@ -540,3 +540,19 @@ TEST_F(PagesTest, ARightClickPointsTheMenuAtAnItemWithoutOpeningIt)
     Select(notes + "/folder");
     EXPECT_EQ(tree->GetCurrentItem(), Item(notes + "/folder"));
 }
+
+TEST_F(PagesTest, AFileNoEditorOpensLeavesTheOpenDocumentAlone)
+{
+    settings->auto_save = true;
+    testutil::WriteBytes(notes + "/map.odz", "PK\x03\x04");
+    Open();
+    Select(notes + "/b.txt");
+    Editor()->WriteText("b ");
+    Select(notes + "/map.odz");
+    // Nothing opened it: the text stays where it belongs and the tag file is untouched.
+    EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes + "/b.txt");
+    EXPECT_EQ(Page()->GetCurrentItem(), Tree()->GetItemDataOf(Item(notes + "/b.txt")));
+    Select(notes + "/a.txt");
+    EXPECT_EQ(testutil::ReadBytes(notes + "/map.odz"), "PK\x03\x04");
+    EXPECT_EQ(testutil::ReadBytes(notes + "/b.txt"), "b bravo\r\n");
+}

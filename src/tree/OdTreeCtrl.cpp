@@ -265,7 +265,9 @@ bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
         return true;
     }
 
-    if (!settings->IsFileExt(data->name).Ok())
+    // A kind no editor opens (yet) is not opened: the editor would keep showing the previous
+    // document under this file's path, and a later save would write it there.
+    if (!settings->IsFileExt(data->name).Ok() || !page->GetEditors().FindEditorFor(data->path))
         return true;
     if (!wxFileExists(data->path)) {
         OdMessageBox(106, wxOK);
