@@ -74,6 +74,7 @@ public:
     bool IsEditPending() const { return editPending; }
 
     // OdRtcBufferObserver
+    bool WantsChanges() const override { return guards == 0; }
     void OnBufferInsert(long pos, const wxString& text) override;
     void OnBufferDelete(long from, long to, const wxString& removed) override;
     void OnBufferChanged() override;

@@ -47,19 +47,20 @@ void OdRtcStringBuffer::Replace(long from, long to, const wxString& newText)
     to = Clamp(to);
     if (from > to)
         std::swap(from, to);
+    OdRtcBufferObserver* const tell = observer && observer->WantsChanges() ? observer : nullptr;
     if (from < to) {
-        if (observer)
-            observer->OnBufferDelete(from, to, GetRange(from, to));
+        if (tell)
+            tell->OnBufferDelete(from, to, GetRange(from, to));
         text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
-        if (observer)
-            observer->OnBufferChanged();
+        if (tell)
+            tell->OnBufferChanged();
     }
     if (!newText.empty()) {
-        if (observer)
-            observer->OnBufferInsert(from, newText);
+        if (tell)
+            tell->OnBufferInsert(from, newText);
         text.insert(static_cast<size_t>(from), newText);
-        if (observer)
-            observer->OnBufferChanged();
+        if (tell)
+            tell->OnBufferChanged();
     }
     anchor = caret = from + static_cast<long>(newText.length());
 }

@@ -31,6 +31,8 @@ public:
 class OdRtcBufferObserver {
 public:
     virtual ~OdRtcBufferObserver() = default;
+    // False while changes are of no interest, so that a buffer need not read what it deletes.
+    virtual bool WantsChanges() const = 0;
     virtual void OnBufferInsert(long pos, const wxString& text) = 0;
     virtual void OnBufferDelete(long from, long to, const wxString& removed) = 0;
     virtual void OnBufferChanged() = 0;
