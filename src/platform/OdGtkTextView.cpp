@@ -212,6 +212,8 @@ void OdGtkTextView::SetMargins(int left, int right)
 
 void OdGtkTextView::SetPixelsBelowLines(int pixels) { gtk_text_view_set_pixels_below_lines(view, pixels); }
 
+void OdGtkTextView::SetBottomMargin(int pixels) { gtk_text_view_set_bottom_margin(view, pixels); }
+
 void OdGtkTextView::SetTabInterval(int pixels)
 {
     if (pixels <= 0) {
@@ -402,6 +404,13 @@ wxPoint OdGtkTextView::PointerPosition() const
     int x = 0, y = 0;
     gdk_window_get_device_position(win, pointer, &x, &y, nullptr);
     return wxPoint(x, y);
+}
+
+wxPoint OdGtkTextView::ToScreen(const wxPoint& pt) const
+{
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT), &x, &y);
+    return wxPoint(x + pt.x, y + pt.y);
 }
 
 void OdGtkTextView::QueueRedraw() { gtk_widget_queue_draw(GTK_WIDGET(view)); }

@@ -70,6 +70,8 @@ public:
     // Format.
     void SetMargins(int left, int right);
     void SetPixelsBelowLines(int pixels);
+    // Room below the last line.
+    void SetBottomMargin(int pixels);
     // Tab stops every `pixels` across the whole text; 0 or less restores the default stops.
     void SetTabInterval(int pixels);
     // Pixels per point of the screen the view is on.
@@ -105,6 +107,8 @@ public:
     wxSize GetTextWindowSize() const;
     // Where the mouse pointer is now, in text-window coordinates.
     wxPoint PointerPosition() const;
+    // A text-window point on the screen.
+    wxPoint ToScreen(const wxPoint& pt) const;
 
     bool IsPreeditOpen() const { return preeditOpen; }
     void QueueRedraw();

@@ -209,7 +209,10 @@ void OdRichTextCtrl::ApplyFormat()
 
     textHeight = GetTextExtent("a").y;
     double factor = lineSpacing == "1.5" ? 1.5 : lineSpacing == "2" ? 2.0 : 1.0;
-    view->SetPixelsBelowLines(static_cast<int>(std::lround((factor - 1.0) * textHeight)));
+    const int below = static_cast<int>(std::lround((factor - 1.0) * textHeight));
+    view->SetPixelsBelowLines(below);
+    // Room for the last line's underline when the view is scrolled to the end.
+    view->SetBottomMargin(std::max(0, UnderlineOffset() + 1 - textHeight - below));
 
     // A tab stop every tab-width half-width characters, half a point size each.
     const double points = GetFont().GetFractionalPointSize();
