@@ -4,6 +4,7 @@
 
 #include "text/OdBlockIndent.h"
 #include "text/OdPatternColourer.h"
+#include "text/OdRtcRepaintTracker.h"
 #include "text/OdRtcStringBuffer.h"
 #include "text/OdSelectionKeys.h"
 #include "text/OdWordExtent.h"
@@ -233,4 +234,36 @@ TEST(SelectionKeys, ActiveEndTable)
         EXPECT_EQ(s.to, row.wantTo);
         EXPECT_EQ(s.activeEnd, row.wantActive);
     }
+}
+
+TEST(RepaintTracker, OnlyChangedOrUnknownRowsArePaintedAgain)
+{
+    OdRtcRepaintTracker t;
+    // Rows of "aaaa\nbbbb\ncccc\n": 0..5, 5..10, 10..15.
+    EXPECT_TRUE(t.NeedsPaint(0, 5, "aaaa"));  // nothing painted yet
+    t.BeginPass();
+    t.RowDone(0, "aaaa");
+    t.RowDone(5, "bbbb");
+    t.RowDone(10, "cccc");
+    t.EndPass();
+    EXPECT_FALSE(t.NeedsPaint(0, 5, "aaaa"));
+    EXPECT_FALSE(t.NeedsPaint(10, 15, "cccc"));
+    EXPECT_TRUE(t.NeedsPaint(15, 20, "dddd"));  // scrolled into view
+    // Two characters typed into the middle row: that row, and only it, is painted again; the row
+    // after it is found at its shifted place.
+    t.Changed(7, 7, 9);
+    EXPECT_FALSE(t.NeedsPaint(0, 5, "aaaa"));
+    EXPECT_TRUE(t.NeedsPaint(5, 12, "bbxxbb"));
+    EXPECT_FALSE(t.NeedsPaint(12, 17, "cccc"));
+    EXPECT_TRUE(t.NeedsPaint(12, 17, "cxcc"));  // a row whose text differs all the same
+    // A deletion then its undo in the same span before any painting: still painted again.
+    t.Changed(0, 5, 0);
+    t.Changed(0, 0, 5);
+    EXPECT_TRUE(t.NeedsPaint(0, 5, "aaaa"));
+    t.BeginPass();
+    t.RowDone(0, "aaaa");
+    t.EndPass();
+    EXPECT_FALSE(t.NeedsPaint(0, 5, "aaaa"));
+    t.InvalidateAll();
+    EXPECT_TRUE(t.NeedsPaint(0, 5, "aaaa"));
 }

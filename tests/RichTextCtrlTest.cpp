@@ -694,3 +694,24 @@ TEST_F(RichTextCtrlTest, ApplyingAFormatKeepsTheFirstVisibleLine)
     Settle();
     EXPECT_NEAR(LineOf(FirstVisible()), line, 1);
 }
+
+TEST_F(RichTextCtrlTest, ColouringFollowsTypingAndUndo)
+{
+    const wxColour red(200, 0, 0);
+    ctrl->ChangeValue("cat cat\nthe cat\nend");
+    ctrl->AddPatternHighlight(new OdColorStrEntry("cat", red, wxColour()));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return !ctrl->NeedsRecolour() && TextColourAt(0) == red; }));
+    ctrl->SetInsertionPoint(2);
+    TypeText("x");  // "caxt cat"
+    ASSERT_TRUE(testutil::YieldUntil([&] { return !ctrl->NeedsRecolour() && TextColourAt(0) != red; }));
+    EXPECT_EQ(TextColourAt(5), red);   // the other cat on the line
+    EXPECT_EQ(TextColourAt(13), red);  // the cat on the next line, shifted by one
+    // A line cut and put back by undo is coloured again.
+    ctrl->SetSelection(9, 17);
+    Key('X', wxMOD_CONTROL);
+    ctrl->Undo();
+    EXPECT_EQ(ctrl->GetValue(), "caxt cat\nthe cat\nend");
+    ASSERT_TRUE(testutil::YieldUntil([&] { return !ctrl->NeedsRecolour() && TextColourAt(13) == red; }));
+    EXPECT_NE(TextColourAt(9), red);
+    wxTheClipboard->Clear();
+}

@@ -430,21 +430,28 @@ void OdGtkTextView::HandleInsert(void* iter, const char* text, int len)
         g_signal_stop_emission_by_name(buffer, "insert-text");
         return;
     }
-    if (len > 0 && listener->WantsBufferChanges())
-        listener->OnBufferInsert(Offset(*location), wxString::FromUTF8(text, static_cast<size_t>(len)));
+    if (len == 0)
+        return;
+    const long pos = Offset(*location);
+    listener->OnTextRangeChanged(pos, pos, pos + g_utf8_strlen(text, len));
+    if (listener->WantsBufferChanges())
+        listener->OnBufferInsert(pos, wxString::FromUTF8(text, static_cast<size_t>(len)));
 }
 
 void OdGtkTextView::HandleDelete(void* start, void* end)
 {
     GtkTextIter* s = static_cast<GtkTextIter*>(start);
     GtkTextIter* e = static_cast<GtkTextIter*>(end);
-    long from = Offset(*s), to = Offset(*e);
-    if (from == to || !listener->WantsBufferChanges())
+    long from = std::min(Offset(*s), Offset(*e)), to = std::max(Offset(*s), Offset(*e));
+    if (from == to)
+        return;
+    listener->OnTextRangeChanged(from, to, from);
+    if (!listener->WantsBufferChanges())
         return;
     gchar* text = gtk_text_iter_get_text(s, e);
     wxString removed = wxString::FromUTF8(text);
     g_free(text);
-    listener->OnBufferDelete(std::min(from, to), std::max(from, to), removed);
+    listener->OnBufferDelete(from, to, removed);
 }
 
 void OdGtkTextView::HandleChanged() { listener->OnBufferChanged(); }

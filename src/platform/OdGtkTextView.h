@@ -27,6 +27,8 @@ public:
     virtual void OnBufferInsert(long pos, const wxString& text) = 0;
     virtual void OnBufferDelete(long from, long to, const wxString& removed) = 0;
     virtual void OnBufferChanged() = 0;
+    // Every change, wanted or not: from..oldEnd becomes from..newEnd (positions before the change).
+    virtual void OnTextRangeChanged(long from, long oldEnd, long newEnd) = 0;
     // The text view groups the pieces of one user action (typing over a selection, a paste, a drop).
     virtual void OnUserActionBegin() = 0;
     virtual void OnUserActionEnd() = 0;

@@ -218,6 +218,7 @@ void OdRichTextCtrl::ApplyFormat()
     const double points = GetFont().GetFractionalPointSize();
     view->SetTabInterval(static_cast<int>(points * tabWidth / 2.0 * view->PixelsPerPoint()));
     MarkDirty();
+    repaint.InvalidateAll();
 }
 
 bool OdRichTextCtrl::SetFont(const wxFont& font)
@@ -228,6 +229,7 @@ bool OdRichTextCtrl::SetFont(const wxFont& font)
     if (view) {
         textHeight = GetTextExtent("a").y;
         MarkDirty();
+        repaint.InvalidateAll();
     }
     return true;
 }
@@ -239,6 +241,7 @@ bool OdRichTextCtrl::SetForegroundColour(const wxColour& colour)
         return false;
     defaultStyle.SetTextColour(colour);
     MarkDirty();
+    repaint.InvalidateAll();
     return true;
 }
 
@@ -249,6 +252,7 @@ bool OdRichTextCtrl::SetBackgroundColour(const wxColour& colour)
     if (colour.IsOk())
         defaultStyle.SetBackgroundColour(colour);
     MarkDirty();
+    repaint.InvalidateAll();
     return true;
 }
 
@@ -371,7 +375,7 @@ void OdRichTextCtrl::AddPatternHighlight(OdColorStrEntry* entry)
     for (const auto& e : patternHighlights)
         list.push_back(e.get());
     colourer.SetPatterns(list);
-    needsRecolour = true;
+    ColoursChanged();
 }
 
 void OdRichTextCtrl::RemovePatternHighlight(OdColorStrEntry* entry)
@@ -386,20 +390,20 @@ void OdRichTextCtrl::RemovePatternHighlight(OdColorStrEntry* entry)
     for (const auto& e : patternHighlights)
         list.push_back(e.get());
     colourer.SetPatterns(list);
-    needsRecolour = true;
+    ColoursChanged();
 }
 
 void OdRichTextCtrl::ClearPatternHighlights()
 {
     patternHighlights.clear();
     colourer.SetPatterns({});
-    needsRecolour = true;
+    ColoursChanged();
 }
 
 void OdRichTextCtrl::AddRangeHighlight(OdColorStrEntry* entry)
 {
     rangeHighlights.emplace_back(entry);
-    needsRecolour = true;
+    ColoursChanged();
 }
 
 void OdRichTextCtrl::RemoveRangeHighlight(OdColorStrEntry* entry)
@@ -410,7 +414,7 @@ void OdRichTextCtrl::RemoveRangeHighlight(OdColorStrEntry* entry)
         return;
     it->release();
     rangeHighlights.erase(it);
-    needsRecolour = true;
+    ColoursChanged();
 }
 
 void OdRichTextCtrl::MarkDirty()
@@ -438,6 +442,18 @@ void OdRichTextCtrl::MakeRecolourDue()
 void OdRichTextCtrl::OnStampTimer(wxTimerEvent&) { wxWakeUpIdle(); }
 
 void OdRichTextCtrl::PaintRange(long start, long end, const wxTextAttr& attr, bool bold, bool underline)
+{
+    Paint(start, end, attr, bold, underline);
+    repaint.InvalidateAll();
+}
+
+void OdRichTextCtrl::ColoursChanged()
+{
+    repaint.InvalidateAll();
+    needsRecolour = true;
+}
+
+void OdRichTextCtrl::Paint(long start, long end, const wxTextAttr& attr, bool bold, bool underline)
 {
     if (start == end || destroying)
         return;
@@ -478,24 +494,29 @@ void OdRichTextCtrl::RecolourVisibleLines()
         reset.SetFont(GetFont());
     {
         OdRtcGuardScope painting(*recorder, OdRtcEditRecorder::GuardPainting);
+        repaint.BeginPass();
         for (const OdGtkTextView::Row& row : view->VisibleRows()) {
-            if (row.next > row.start)
-                wxTextCtrl::SetStyle(row.start, row.next, reset);
-            if (colourer.IsEmpty() || row.textEnd <= row.start)
-                continue;
             const wxString text = view->GetRange(row.start, row.textEnd);
-            for (const OdColourRange& r : colourer.ColourLine(text, fore, back))
-                PaintRange(row.start + r.start, row.start + r.end, wxTextAttr(r.foreground, r.background), r.bold,
-                           r.underline);
+            if (repaint.NeedsPaint(row.start, row.next, text)) {
+                if (row.next > row.start)
+                    wxTextCtrl::SetStyle(row.start, row.next, reset);
+                if (!colourer.IsEmpty() && !text.empty()) {
+                    for (const OdColourRange& r : colourer.ColourLine(text, fore, back))
+                        Paint(row.start + r.start, row.start + r.end, wxTextAttr(r.foreground, r.background), r.bold,
+                              r.underline);
+                }
+            }
+            repaint.RowDone(row.start, text);
         }
+        repaint.EndPass();
     }
     if (view->GetScrollY() != scrollY) {
         view->SetScrollY(scrollY);
         needsUnderlineUpdate = true;
     }
     for (const auto& entry : rangeHighlights)
-        PaintRange(entry->start, entry->end, wxTextAttr(entry->foreground, entry->background), entry->bold,
-                   entry->underline);
+        Paint(entry->start, entry->end, wxTextAttr(entry->foreground, entry->background), entry->bold,
+              entry->underline);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -895,6 +916,7 @@ void OdRichTextCtrl::EndDrag(const wxPoint& pt, bool move)
     dragColour.reset();
     SetCursor(wxNullCursor);
     dragging = false;
+    repaint.InvalidateAll();
     if (move && IsEditable())
         recorder->MoveText(from, to, view->NearestPositionAtPoint(pt));
     MarkDirty();
@@ -947,6 +969,8 @@ void OdRichTextCtrl::OnBufferChanged()
     if (showUnderlines)
         view->QueueRedraw();
 }
+
+void OdRichTextCtrl::OnTextRangeChanged(long from, long oldEnd, long newEnd) { repaint.Changed(from, oldEnd, newEnd); }
 
 void OdRichTextCtrl::OnUserActionBegin() { recorder->BeginGroup(); }
 

@@ -2,6 +2,7 @@
 #include "platform/OdGtkTextView.h"
 #include "settings/OdColorStrEntry.h"
 #include "text/OdPatternColourer.h"
+#include "text/OdRtcRepaintTracker.h"
 #include "text/OdRtcEditRecorder.h"
 #include "text/OdRtcUnderLine.h"
 #include "text/wxMoreRichTextCtrlColor.h"
@@ -88,6 +89,7 @@ public:
     // A recolouring waiting for the last scroll or change runs at the next idle time.
     void MakeRecolourDue();
     void RecolourVisibleLines();
+    // Paints a range over whatever colouring it has; the next recolouring paints every line again.
     void PaintRange(long start, long end, const wxTextAttr& attr, bool bold, bool underline);
     bool NeedsRecolour() const { return needsRecolour; }
 
@@ -165,6 +167,8 @@ private:
     void SelectToPointer(const wxPoint& pt);
     bool IsLastLineOnScreen(int* top) const;
     int UnderlineOffset() const { return textHeight + 2; }
+    void Paint(long start, long end, const wxTextAttr& attr, bool bold, bool underline);
+    void ColoursChanged();
     void EndDrag(const wxPoint& pt, bool move);
 
     // OdGtkTextViewListener
@@ -172,6 +176,7 @@ private:
     void OnBufferInsert(long pos, const wxString& text) override;
     void OnBufferDelete(long from, long to, const wxString& removed) override;
     void OnBufferChanged() override;
+    void OnTextRangeChanged(long from, long oldEnd, long newEnd) override;
     void OnUserActionBegin() override;
     void OnUserActionEnd() override;
     void OnKeyPressDone() override;
@@ -205,6 +210,7 @@ private:
     std::vector<std::unique_ptr<OdColorStrEntry>> patternHighlights;
     std::vector<std::unique_ptr<OdColorStrEntry>> rangeHighlights;
     OdPatternColourer colourer;
+    OdRtcRepaintTracker repaint;
     bool fontTagsUsed = false;
 
     OdRtcUnderLine cursorLineUnderline;
