@@ -715,3 +715,53 @@ TEST_F(RichTextCtrlTest, ColouringFollowsTypingAndUndo)
     EXPECT_NE(TextColourAt(9), red);
     wxTheClipboard->Clear();
 }
+
+// The rows found from line heights are the rows the text view lays out.
+TEST_F(RichTextCtrlTest, VisibleRowsMatchTheDisplayedLines)
+{
+    wxString text;
+    for (int i = 0; i < 60; ++i) {
+        text += wxString::Format("line %d", i);
+        if (i % 7 == 3)
+            text += wxString('w', 150) + " wrapped " + wxString('z', 120);
+        if (i % 11 == 5)
+            text += wxString::FromUTF8(" \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xf0\x9f\x98\x80");
+        text += "\n";
+    }
+    ctrl->ChangeValue(text);
+    OdGtkTextView& view = ctrl->GetView();
+    auto reference = [&] {
+        std::vector<std::tuple<long, long, long>> rows;
+        const int height = view.GetTextWindowSize().y;
+        const long last = ctrl->GetLastPosition();
+        long pos = view.RowAt(view.PositionAtPoint(wxPoint(1, 0))).start;
+        for (;;) {
+            const OdGtkTextView::Row r = view.RowAt(pos);
+            wxRect cell;
+            view.CellAt(r.start, &cell);
+            if (!rows.empty() && cell.y >= height)
+                break;
+            rows.emplace_back(r.start, r.textEnd, r.next);
+            if (r.start == last || (r.next == last && r.textEnd == last))
+                break;
+            pos = r.next;
+        }
+        return rows;
+    };
+    auto found = [&] {
+        std::vector<std::tuple<long, long, long>> rows;
+        for (const OdGtkTextView::Row& r : view.VisibleRows())
+            rows.emplace_back(r.start, r.textEnd, r.next);
+        return rows;
+    };
+    for (const char* spacing : {"1", "2"}) {
+        ctrl->SetLineSpacing(spacing, true);
+        for (int scroll : {0, 7, 23, 1000}) {
+            SCOPED_TRACE(::testing::Message() << "spacing " << spacing << " scrolled " << scroll);
+            ctrl->ScrollLines(-1000);
+            ctrl->ScrollLines(scroll);
+            Settle();
+            EXPECT_EQ(found(), reference());
+        }
+    }
+}

@@ -315,20 +315,59 @@ OdGtkTextView::Row OdGtkTextView::RowAt(long pos) const
 
 std::vector<OdGtkTextView::Row> OdGtkTextView::VisibleRows() const
 {
+    // Laying a line out costs far more than reading its height, so lines are taken by their height
+    // and only wrapped ones are split into rows.
     std::vector<Row> rows;
     GdkRectangle visible;
     gtk_text_view_get_visible_rect(view, &visible);
-    GtkTextIter it;
-    gtk_text_view_get_iter_at_location(view, &it, visible.x, visible.y);
-    long pos = Offset(it);
+    const int bottom = visible.y + visible.height;
+    const long last = GetLastPosition();
+    GtkTextIter line;
+    gint lineTop = 0;
+    gtk_text_view_get_line_at_y(view, &line, visible.y, &lineTop);
     for (;;) {
-        Row row = RowAt(pos);
-        if (!rows.empty() && RowTop(row.start) >= visible.y + visible.height)
+        gint y = 0, height = 0;
+        gtk_text_view_get_line_yrange(view, &line, &y, &height);
+        if (!rows.empty() && y >= bottom)
             break;
-        rows.push_back(row);
-        if (IsLastRow(row))
+        const long start = Offset(line);
+        GtkTextIter next = line;
+        const bool more = gtk_text_iter_forward_line(&next) && Offset(next) > start;
+        const long nextStart = more ? Offset(next) : last;
+        if (rowHeightLimit > 0 && height < rowHeightLimit) {
+            GtkTextIter end = line;
+            if (!gtk_text_iter_ends_line(&end))
+                gtk_text_iter_forward_to_line_end(&end);
+            rows.push_back(Row{start, Offset(end), nextStart});
+        } else {
+            long pos = start;
+            if (y < visible.y) {
+                GtkTextIter at;
+                gtk_text_view_get_iter_at_location(view, &at, visible.x, visible.y);
+                pos = RowAt(Offset(at)).start;
+            }
+            for (;;) {
+                const Row row = RowAt(pos);
+                if (!rows.empty() && RowTop(row.start) >= bottom)
+                    break;
+                rows.push_back(row);
+                if (IsLastRow(row) || row.next >= nextStart)
+                    break;
+                pos = row.next;
+            }
+        }
+        if (!more) {
+            // Text ending in a line break has an empty last line after it.
+            if (nextStart == last && last > start && !rows.empty() && rows.back().textEnd < last) {
+                GtkTextIter end;
+                gtk_text_buffer_get_end_iter(buffer, &end);
+                gtk_text_view_get_line_yrange(view, &end, &y, &height);
+                if (y < bottom)
+                    rows.push_back(Row{last, last, last});
+            }
             break;
-        pos = row.next;
+        }
+        line = next;
     }
     return rows;
 }

@@ -74,6 +74,9 @@ public:
     void SetPixelsBelowLines(int pixels);
     // Room below the last line.
     void SetBottomMargin(int pixels);
+    // Height of one displayed line of text and the spacing below a line: a line no taller than one
+    // row (and a half, for taller glyphs) is taken as unwrapped without laying it out.
+    void SetRowHeight(int textHeight, int below) { rowHeightLimit = textHeight + below + textHeight / 2; }
     // Tab stops every `pixels` across the whole text; 0 or less restores the default stops.
     void SetTabInterval(int pixels);
     // Pixels per point of the screen the view is on.
@@ -139,4 +142,5 @@ private:
     OdGtkTextViewListener* listener;
     bool preeditOpen = false;
     bool connected = false;
+    int rowHeightLimit = 0;
 };

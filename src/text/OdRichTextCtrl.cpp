@@ -209,10 +209,11 @@ void OdRichTextCtrl::ApplyFormat()
 
     textHeight = GetTextExtent("a").y;
     double factor = lineSpacing == "1.5" ? 1.5 : lineSpacing == "2" ? 2.0 : 1.0;
-    const int below = static_cast<int>(std::lround((factor - 1.0) * textHeight));
-    view->SetPixelsBelowLines(below);
+    pixelsBelow = static_cast<int>(std::lround((factor - 1.0) * textHeight));
+    view->SetPixelsBelowLines(pixelsBelow);
+    view->SetRowHeight(textHeight, pixelsBelow);
     // Room for the last line's underline when the view is scrolled to the end.
-    view->SetBottomMargin(std::max(0, UnderlineOffset() + 1 - textHeight - below));
+    view->SetBottomMargin(std::max(0, UnderlineOffset() + 1 - textHeight - pixelsBelow));
 
     // A tab stop every tab-width half-width characters, half a point size each.
     const double points = GetFont().GetFractionalPointSize();
@@ -228,6 +229,7 @@ bool OdRichTextCtrl::SetFont(const wxFont& font)
         return false;
     if (view) {
         textHeight = GetTextExtent("a").y;
+        view->SetRowHeight(textHeight, pixelsBelow);
         MarkDirty();
         repaint.InvalidateAll();
     }

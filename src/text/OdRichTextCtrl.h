@@ -206,6 +206,7 @@ private:
     bool showUnderlines = true;
     wxString lineSpacing;
     int textHeight = 0;
+    int pixelsBelow = 0;
 
     std::vector<std::unique_ptr<OdColorStrEntry>> patternHighlights;
     std::vector<std::unique_ptr<OdColorStrEntry>> rangeHighlights;
