@@ -765,3 +765,94 @@ TEST_F(RichTextCtrlTest, VisibleRowsMatchTheDisplayedLines)
         }
     }
 }
+
+namespace {
+
+// An editor built on the control, as the plain-text editor is: it replaces the overridable parts.
+class CountingCtrl : public OdRichTextCtrl {
+public:
+    using OdRichTextCtrl::OdRichTextCtrl;
+    void OnParagraphUp() override { ++paragraphUp; }
+    void OnParagraphDown() override { ++paragraphDown; }
+    void OnWordStartForward() override { ++wordStart; }
+    void OnTextEnter() override
+    {
+        textAtEnter = GetValue();
+        recordsAtEnter = GetRecorder().GetHistory().GetCount();
+        WriteText("  ");  // as auto indent does: an edit of its own
+    }
+    int paragraphUp = 0, paragraphDown = 0, wordStart = 0;
+    wxString textAtEnter;
+    size_t recordsAtEnter = 0;
+};
+
+}  // namespace
+
+TEST_F(RichTextCtrlTest, DerivedEditorGetsParagraphWordAndEnterCalls)
+{
+    auto* derived = new CountingCtrl(frame, wxID_ANY, wxColour(0, 0, 127), *wxWHITE, wxColour(205, 0, 0),
+                                     wxTE_MULTILINE | wxTE_AUTO_URL);
+    ctrl->Hide();
+    derived->SetSize(frame->GetClientSize());
+    derived->SetFocus();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return derived->HasFocus(); }));
+    EXPECT_FALSE(derived->HasFlag(wxTE_AUTO_URL));  // it breaks pasting over a selection on GTK
+    derived->ChangeValue("ab");
+    derived->SetInsertionPoint(1);
+    Key(WXK_UP, wxMOD_CONTROL);
+    Key(WXK_DOWN, wxMOD_CONTROL);
+    Key(WXK_RIGHT, wxMOD_CONTROL);
+    EXPECT_EQ(derived->paragraphUp, 1);
+    EXPECT_EQ(derived->paragraphDown, 1);
+    EXPECT_EQ(derived->wordStart, 1);
+    EXPECT_EQ(derived->GetInsertionPoint(), 1);  // the text view did not move the caret itself
+    Key(WXK_RETURN);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return derived->GetValue() == "a\n  b"; }));
+    EXPECT_EQ(derived->textAtEnter, "a\nb");
+    EXPECT_EQ(derived->recordsAtEnter, 1u);  // the line break was recorded before
+    EXPECT_EQ(derived->GetRecorder().GetHistory().GetCount(), 2u);
+    derived->Undo();
+    EXPECT_EQ(derived->GetValue(), "a\nb");
+}
+
+TEST_F(RichTextCtrlTest, ReadOnlyControlIgnoresEditingKeysAndUndo)
+{
+    TypeText("ab");
+    ctrl->SetEditable(false);
+    ctrl->SetSelection(0, 2);
+    Key(WXK_TAB);
+    Key(WXK_TAB, wxMOD_SHIFT);
+    {
+        wxClipboardLocker lock;
+        wxTheClipboard->SetData(new wxTextDataObject("pasted"));
+    }
+    Key('V', wxMOD_CONTROL);
+    ctrl->Undo();
+    EXPECT_EQ(ctrl->GetValue(), "ab");
+    EXPECT_FALSE(ctrl->CanUndo());
+    ctrl->SetEditable(true);
+    EXPECT_TRUE(ctrl->CanUndo());
+    wxTheClipboard->Clear();
+}
+
+TEST_F(RichTextCtrlTest, DraggedTextShowsTheDragColoursAndADropOnAnUnderlineMovesNothing)
+{
+    ctrl->ChangeValue("alpha beta\nsecond\nthird");
+    ctrl->SetSelection(6, 10);
+    Settle();
+    MoveTo(CellMiddle(7));
+    sim.MouseDown();
+    WaitMs(40);
+    MoveTo(CellMiddle(2));
+    EXPECT_TRUE(ctrl->IsDragging());
+    EXPECT_EQ(TextColourAt(7), *wxWHITE);
+    // Released on the last line's underline: the drag ends, nothing moves.
+    ASSERT_TRUE(ctrl->GetLastLineUnderline().IsShown());
+    MoveTo(wxPoint(CellMiddle(2).x, ctrl->GetLastLineUnderline().GetY()));
+    sim.MouseUp();
+    WaitMs(60);
+    EXPECT_FALSE(ctrl->IsDragging());
+    EXPECT_EQ(ctrl->GetValue(), "alpha beta\nsecond\nthird");
+    EXPECT_EQ(Records(), 0u);
+    EXPECT_NE(TextColourAt(7), *wxWHITE);
+}
