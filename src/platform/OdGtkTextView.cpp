@@ -75,7 +75,7 @@ std::string WithLineFeeds(const char* text, int len)
 }  // namespace
 
 OdGtkTextView::OdGtkTextView(wxTextCtrl* ctrl, OdGtkTextViewListener* listener)
-    : ctrl(ctrl), listener(listener)
+    : listener(listener)
 {
     view = GTK_TEXT_VIEW(ctrl->GetConnectWidget());
     buffer = gtk_text_view_get_buffer(view);

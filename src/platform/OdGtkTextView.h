@@ -135,7 +135,6 @@ private:
     int RowTop(long pos) const;
     bool IsLastRow(const Row& row) const;
 
-    wxTextCtrl* ctrl;
     _GtkTextView* view;
     _GtkTextBuffer* buffer;
     _GtkAdjustment* vadjust;

@@ -296,6 +296,13 @@ void OdRichTextCtrl::DoSetValue(const wxString& value, int flags)
 
 void OdRichTextCtrl::Clear() { SetValue(wxString()); }
 
+wxString OdRichTextCtrl::GetRange(long from, long to) const
+{
+    if (from < 0 || from >= to || to > GetLastPosition())
+        return wxString();
+    return view->GetRange(from, to);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Editing
 

@@ -121,6 +121,8 @@ public:
     void Paste() override;
     // Like SetValue(""): the whole text goes, and the history with it.
     void Clear() override;
+    // Reads only the range (the base reads the whole text first).
+    wxString GetRange(long from, long to) const override;
 
     // ---- Keyboard
     static Command LookupCommand(int keyCode, int modifiers);
