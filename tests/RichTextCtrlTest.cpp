@@ -15,11 +15,25 @@ namespace {
 
 using H = OdRtcEditHistory;
 
-bool WaitMs(int ms)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    return testutil::YieldUntil([&] { return std::chrono::steady_clock::now() >= end; }, ms + 1000);
-}
+// Events the control has received, counted before the control handles them.
+struct SeenEvents {
+    std::vector<int> keyUps;
+    int leftDowns = 0;
+    int leftUps = 0;
+    int doubleClicks = 0;
+    int middleUps = 0;
+    wxPoint motion = wxDefaultPosition;
+
+    void Watch(wxWindow* window)
+    {
+        window->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { keyUps.push_back(e.GetKeyCode()); e.Skip(); });
+        window->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { ++leftDowns; e.Skip(); });
+        window->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { ++leftUps; e.Skip(); });
+        window->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) { ++doubleClicks; e.Skip(); });
+        window->Bind(wxEVT_MIDDLE_UP, [this](wxMouseEvent& e) { ++middleUps; e.Skip(); });
+        window->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { motion = e.GetPosition(); e.Skip(); });
+    }
+};
 
 class RichTextCtrlTest : public ::testing::Test {
 protected:
@@ -27,11 +41,14 @@ protected:
     {
         frame = new wxFrame(nullptr, wxID_ANY, "edit", wxPoint(40, 40), wxSize(480, 360));
         ctrl = new OdRichTextCtrl(frame, wxID_ANY, wxColour(0, 0, 127), *wxWHITE, wxColour(205, 0, 0));
+        seen.Watch(ctrl);
         frame->Show();
         frame->Raise();
         ctrl->SetFocus();
         ASSERT_TRUE(testutil::YieldUntil([&] { return ctrl->IsShownOnScreen() && ctrl->HasFocus(); }));
-        WaitMs(150);
+        // A newly mapped window needs a moment before simulated input reaches it (desktop-notes.md).
+        const auto mapped = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+        testutil::YieldUntil([&] { return std::chrono::steady_clock::now() >= mapped; });
     }
     void TearDown() override
     {
@@ -47,8 +64,12 @@ protected:
         ctrl->GetSelection(&f, &t);
         return {f, t};
     }
-    // Runs events until the control has been idle long enough for its colouring and underlines.
-    void Settle() { WaitMs(350); }
+    // Runs events until the control's idle work (colouring, underlines) is done.
+    void Settle(OdRichTextCtrl* which = nullptr)
+    {
+        which = which ? which : ctrl;
+        ASSERT_TRUE(testutil::YieldUntil([&] { return !which->HasIdleWorkPending(); }));
+    }
 
     // Types each character and waits until the text has changed.
     void TypeText(const char* text)
@@ -60,11 +81,16 @@ protected:
         }
         wxYield();
     }
+    // One key press; waits until its release has arrived, when everything the key does is done.
     void Key(int key, int modifiers = wxMOD_NONE)
     {
+        const size_t before = seen.keyUps.size();
         sim.Char(key, modifiers);
+        const int code = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+        ASSERT_TRUE(testutil::YieldUntil([&] {
+            return std::find(seen.keyUps.begin() + before, seen.keyUps.end(), code) != seen.keyUps.end();
+        })) << "key " << key;
         wxYield();
-        WaitMs(30);
     }
 
     // Just inside the left edge of the character cell at pos, half-way down, in text-window coordinates.
@@ -76,29 +102,41 @@ protected:
     }
     void MoveTo(const wxPoint& textPoint)
     {
+        if (ctrl->GetView().PointerPosition() == textPoint && seen.motion == textPoint)
+            return;
         sim.MouseMove(ctrl->GetView().ToScreen(textPoint));
-        WaitMs(40);
+        ASSERT_TRUE(testutil::YieldUntil([&] { return seen.motion == textPoint; })) << "pointer to " << textPoint.y;
+    }
+    void Press()
+    {
+        const int before = seen.leftDowns;
+        sim.MouseDown();
+        ASSERT_TRUE(testutil::YieldUntil([&] { return seen.leftDowns > before; }));
+    }
+    void Release()
+    {
+        const int before = seen.leftUps;
+        sim.MouseUp();
+        ASSERT_TRUE(testutil::YieldUntil([&] { return seen.leftUps > before; }));
     }
     void Click(const wxPoint& textPoint, int modifiers = wxMOD_NONE)
     {
         MoveTo(textPoint);
         if (modifiers & wxMOD_SHIFT)
             sim.KeyDown(WXK_SHIFT);
-        sim.MouseClick();
+        Press();
+        Release();
         if (modifiers & wxMOD_SHIFT)
             sim.KeyUp(WXK_SHIFT);
-        WaitMs(40);
     }
     // Presses at `from`, moves through the points, releases at the last.
     void Drag(const wxPoint& from, std::initializer_list<wxPoint> through)
     {
         MoveTo(from);
-        sim.MouseDown();
-        WaitMs(40);
+        Press();
         for (const wxPoint& p : through)
             MoveTo(p);
-        sim.MouseUp();
-        WaitMs(60);
+        Release();
     }
     wxColour TextColourAt(long pos)
     {
@@ -124,6 +162,7 @@ protected:
     wxFrame* frame = nullptr;
     OdRichTextCtrl* ctrl = nullptr;
     wxUIActionSimulator sim;
+    SeenEvents seen;
 };
 
 }  // namespace
@@ -152,6 +191,9 @@ TEST_F(RichTextCtrlTest, WordReplacedByTypingIsOneRecordAndUndoSelectsIt)
 {
     ctrl->ChangeValue("say hello now");
     ctrl->SetSelection(4, 9);
+    EXPECT_EQ(ctrl->GetStringSelection(), "hello");
+    EXPECT_EQ(ctrl->GetRange(10, 13), "now");
+    EXPECT_EQ(ctrl->GetRange(10, 14), "");  // beyond the end, as wxTextCtrl
     TypeText("x");
     EXPECT_EQ(ctrl->GetValue(), "say x now");
     ASSERT_EQ(Records(), 1u);
@@ -352,13 +394,11 @@ TEST_F(RichTextCtrlTest, InputMethodCompositionIsOneRecordAndColouringWaits)
     Settle();
     // GTK's own input method: Ctrl+Shift+U, a code point, Space commits it.
     Key('U', wxMOD_CONTROL | wxMOD_SHIFT);
-    sim.Char('3');
-    sim.Char('0');
-    sim.Char('4');
-    sim.Char('2');
-    ASSERT_TRUE(testutil::YieldUntil([&] { return ctrl->GetView().IsPreeditOpen(); }));
+    for (char digit : {'3', '0', '4', '2'})
+        Key(digit);
+    ASSERT_TRUE(ctrl->GetView().IsPreeditOpen());
     ctrl->MarkDirty();
-    WaitMs(100);
+    wxTheApp->ProcessIdle();
     EXPECT_TRUE(ctrl->NeedsRecolour());  // colouring waits while the composition is open
     EXPECT_EQ(ctrl->GetValue(), "ab");
     Key(' ');
@@ -400,8 +440,9 @@ TEST_F(RichTextCtrlTest, ClickShiftClickAndDoubleClick)
     EXPECT_GE(to, 8);
     EXPECT_LE(to, 9);
     MoveTo(CellMiddle(12));
+    const int clicks = seen.doubleClicks;
     sim.MouseDblClick();
-    WaitMs(80);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return seen.doubleClicks > clicks; }));
     EXPECT_EQ(Selection(), std::make_pair(11L, 16L));
 }
 
@@ -448,7 +489,8 @@ TEST_F(RichTextCtrlTest, MiddleButtonDoesNotPasteThePrimarySelection)
     }
     MoveTo(CellMiddle(1));
     sim.MouseClick(wxMOUSE_BTN_MIDDLE);
-    WaitMs(150);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return seen.middleUps == 1; }));
+    wxYield();
     EXPECT_EQ(ctrl->GetValue(), "abc");
 }
 
@@ -643,21 +685,16 @@ TEST_F(RichTextCtrlTest, SelectingByDraggingScrollsNearTheBottomEdge)
     const wxPoint start = CellMiddle(ctrl->XYToPosition(1, 1));
     const int height = ctrl->GetView().GetTextWindowSize().y;
     MoveTo(start);
-    sim.MouseDown();
-    WaitMs(40);
+    Press();
     MoveTo(wxPoint(start.x, height / 2));
     MoveTo(wxPoint(start.x, height - 5));
     EXPECT_TRUE(testutil::YieldUntil([&] { return LineOf(FirstVisible()) >= 15; }, 5000));
-    sim.MouseUp();
-    WaitMs(60);
+    Release();
     long from = 0, to = 0;
     ctrl->GetSelection(&from, &to);
     EXPECT_EQ(from, ctrl->XYToPosition(1, 1));
     EXPECT_GT(LineOf(to), 15);
-    // Scrolling has stopped with the button.
-    const long first = FirstVisible();
-    WaitMs(150);
-    EXPECT_EQ(FirstVisible(), first);
+    EXPECT_FALSE(ctrl->IsAutoScrolling());  // stopped with the button
 }
 
 TEST_F(RichTextCtrlTest, RangeHighlightIsPaintedOverItsRange)
@@ -760,8 +797,9 @@ TEST_F(RichTextCtrlTest, VisibleRowsMatchTheDisplayedLines)
             SCOPED_TRACE(::testing::Message() << "spacing " << spacing << " scrolled " << scroll);
             ctrl->ScrollLines(-1000);
             ctrl->ScrollLines(scroll);
-            Settle();
-            EXPECT_EQ(found(), reference());
+            // Layout of newly shown lines finishes in the text view's own idle work.
+            EXPECT_TRUE(testutil::YieldUntil([&] { return found() == reference(); }))
+                << ::testing::PrintToString(found()) << "\n" << ::testing::PrintToString(reference());
         }
     }
 }
@@ -792,6 +830,7 @@ TEST_F(RichTextCtrlTest, DerivedEditorGetsParagraphWordAndEnterCalls)
 {
     auto* derived = new CountingCtrl(frame, wxID_ANY, wxColour(0, 0, 127), *wxWHITE, wxColour(205, 0, 0),
                                      wxTE_MULTILINE | wxTE_AUTO_URL);
+    seen.Watch(derived);
     ctrl->Hide();
     derived->SetSize(frame->GetClientSize());
     derived->SetFocus();
@@ -841,16 +880,14 @@ TEST_F(RichTextCtrlTest, DraggedTextShowsTheDragColoursAndADropOnAnUnderlineMove
     ctrl->SetSelection(6, 10);
     Settle();
     MoveTo(CellMiddle(7));
-    sim.MouseDown();
-    WaitMs(40);
+    Press();
     MoveTo(CellMiddle(2));
     EXPECT_TRUE(ctrl->IsDragging());
     EXPECT_EQ(TextColourAt(7), *wxWHITE);
     // Released on the last line's underline: the drag ends, nothing moves.
     ASSERT_TRUE(ctrl->GetLastLineUnderline().IsShown());
     MoveTo(wxPoint(CellMiddle(2).x, ctrl->GetLastLineUnderline().GetY()));
-    sim.MouseUp();
-    WaitMs(60);
+    Release();
     EXPECT_FALSE(ctrl->IsDragging());
     EXPECT_EQ(ctrl->GetValue(), "alpha beta\nsecond\nthird");
     EXPECT_EQ(Records(), 0u);

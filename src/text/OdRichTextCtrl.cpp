@@ -832,7 +832,6 @@ void OdRichTextCtrl::PageMove(int dir)
 void OdRichTextCtrl::OnLeftDown(wxMouseEvent& event)
 {
     const wxPoint pt = event.GetPosition();
-    lastPress = pt;
     SetFocus();
     const long pos = view->NearestPositionAtPoint(pt);
     if (event.ShiftDown()) {

@@ -92,6 +92,8 @@ public:
     // Paints a range over whatever colouring it has; the next recolouring paints every line again.
     void PaintRange(long start, long end, const wxTextAttr& attr, bool bold, bool underline);
     bool NeedsRecolour() const { return needsRecolour; }
+    // Colouring or underlines still wait for an idle time (or for scrolling to settle).
+    bool HasIdleWorkPending() const { return needsRecolour || needsUnderlineUpdate || stampPending; }
 
     // ---- Underlines
     void SetUnderlineColour(const wxColour& colour);
@@ -129,6 +131,9 @@ public:
     void RunCommand(Command command);
     int GetActiveEnd() const { return activeEnd; }
     bool IsDragging() const { return dragging; }
+    bool IsAutoScrolling() const { return autoScrollTimer.IsRunning(); }
+    // Text-window coordinates of the last mouse motion over the control.
+    wxPoint GetLastMotionPoint() const { return lastMotion; }
     OdGtkTextView& GetView() { return *view; }
 
     // Overridable behaviour; the event table routes to these.
@@ -190,9 +195,8 @@ private:
     std::unique_ptr<OdGtkTextView> view;
     std::unique_ptr<OdRtcEditRecorder> recorder;
 
-    // Mouse state.
+    // Mouse state: the last point seen in motion, and the selection anchor of the last press.
     wxPoint lastMotion;
-    wxPoint lastPress;
     long anchor = 0;
 
     bool needsUnderlineUpdate = false;
