@@ -400,6 +400,16 @@ long OdGtkTextView::PositionAtPoint(const wxPoint& pt) const
     return Offset(it);
 }
 
+long OdGtkTextView::LineStartAtY(int y) const
+{
+    int bx = 0, by = 0;
+    gtk_text_view_window_to_buffer_coords(view, GTK_TEXT_WINDOW_TEXT, 0, y, &bx, &by);
+    GtkTextIter it;
+    gint top = 0;
+    gtk_text_view_get_line_at_y(view, &it, by, &top);
+    return Offset(it);
+}
+
 long OdGtkTextView::NearestPositionAtPoint(const wxPoint& pt) const
 {
     int bx = 0, by = 0;

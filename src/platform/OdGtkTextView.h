@@ -106,6 +106,8 @@ public:
 
     // Point <-> position, in text-window coordinates.
     long PositionAtPoint(const wxPoint& pt) const;    // the character under the point
+    // Start of the logical line at a height, found without laying anything out.
+    long LineStartAtY(int y) const;
     long NearestPositionAtPoint(const wxPoint& pt) const;  // the nearest character boundary
     // Top-left and height of the character cell at pos; false when pos is out of the text.
     bool CellAt(long pos, wxRect* rect) const;

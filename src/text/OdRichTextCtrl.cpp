@@ -624,9 +624,8 @@ void OdRichTextCtrl::OnIdleTime(wxIdleEvent& event)
         needsRecolour = false;
     }
     if (!needsRecolour) {
-        const wxSize size = view->GetTextWindowSize();
-        const long first = view->PositionAtPoint(wxPoint(1, 0));
-        const long last = view->PositionAtPoint(wxPoint(1, std::max(size.y - 1, 0)));
+        const long first = view->LineStartAtY(0);
+        const long last = view->LineStartAtY(std::max(view->GetTextWindowSize().y - 1, 0));
         if (first != firstVisible || last != lastVisible) {
             firstVisible = first;
             lastVisible = last;
