@@ -58,9 +58,27 @@ struct Editor {
         ctrl->ChangeValue(NoteText(bytes));
         const long middle = ctrl->XYToPosition(5, ctrl->GetNumberOfLines() / 2);
         ctrl->SetInsertionPoint(middle);
-        ctrl->ShowPosition(middle);
-        for (int i = 0; i < 40; ++i)
+        // Line heights far down are estimates until laid out: scroll towards the caret until it stays
+        // in view.
+        for (int i = 0, steady = 0; i < 1000 && steady < 10; ++i) {
             RunPendingEvents();
+            if (CaretOnScreen()) {
+                ++steady;
+                continue;
+            }
+            steady = 0;
+            wxRect cell;
+            OdGtkTextView& view = ctrl->GetView();
+            view.CellAt(middle, &cell);
+            view.SetScrollY(view.GetScrollY() + cell.y - view.GetTextWindowSize().y / 2);
+        }
+        ctrl->RecolourVisibleLines();
+    }
+    bool CaretOnScreen() const
+    {
+        wxRect cell;
+        const int height = ctrl->GetView().GetTextWindowSize().y;
+        return ctrl->GetView().CellAt(ctrl->GetInsertionPoint(), &cell) && cell.y > 0 && cell.y + cell.height < height;
     }
     ~Editor()
     {
@@ -111,6 +129,8 @@ void BM_Keystroke(benchmark::State& state)
         letter = !letter;
     }
     state.counters["chars"] = static_cast<double>(editor->ctrl->GetLastPosition());
+    if (!editor->CaretOnScreen())
+        state.SkipWithError("the caret did not come into view");
 }
 BENCHMARK(BM_Keystroke)->Arg(100)->Arg(20 * 1024)->Unit(benchmark::kMicrosecond);
 
@@ -131,7 +151,23 @@ void BM_KeystrokeWithLayout(benchmark::State& state)
 }
 BENCHMARK(BM_KeystrokeWithLayout)->Arg(100)->Arg(20 * 1024)->Unit(benchmark::kMicrosecond);
 
+// Every displayed line painted, as after scrolling to a new page.
 void BM_RecolourVisiblePage(benchmark::State& state)
+{
+    if (!GuiReady()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    Editor* editor = EditorOf(static_cast<size_t>(state.range(0)) * 1024);
+    for (auto _ : state) {
+        editor->ctrl->InvalidateColouring();
+        editor->ctrl->RecolourVisibleLines();
+    }
+}
+BENCHMARK(BM_RecolourVisiblePage)->Arg(100)->Arg(20 * 1024)->Unit(benchmark::kMicrosecond);
+
+// A recolouring that finds every line as it was painted.
+void BM_RecolourUnchangedPage(benchmark::State& state)
 {
     if (!GuiReady()) {
         state.SkipWithError("no display: run under xvfb-run");
@@ -141,9 +177,10 @@ void BM_RecolourVisiblePage(benchmark::State& state)
     for (auto _ : state)
         editor->ctrl->RecolourVisibleLines();
 }
-BENCHMARK(BM_RecolourVisiblePage)->Arg(100)->Arg(20 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecolourUnchangedPage)->Arg(100)->Arg(20 * 1024)->Unit(benchmark::kMicrosecond);
 
-// The history alone: a typed character recorded, in a text of the given size.
+// The history alone: a typed character announced, made and recorded in a 100 KiB text held in memory.
+// (The in-memory text itself moves its tail on every insertion; the control's text view does not.)
 void BM_HistoryRecordKey(benchmark::State& state)
 {
     OdRtcStringBuffer buffer(NoteText(static_cast<size_t>(state.range(0)) * 1024));
@@ -164,7 +201,7 @@ void BM_HistoryRecordKey(benchmark::State& state)
         letter = !letter;
     }
 }
-BENCHMARK(BM_HistoryRecordKey)->Arg(100)->Arg(20 * 1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryRecordKey)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // Undoing and redoing the whole of a history of 10000 typed characters.
 void BM_HistoryUndoRedoAll(benchmark::State& state)

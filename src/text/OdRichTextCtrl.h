@@ -89,6 +89,8 @@ public:
     // A recolouring waiting for the last scroll or change runs at the next idle time.
     void MakeRecolourDue();
     void RecolourVisibleLines();
+    // The next recolouring paints every displayed line, not only the ones changed since the last.
+    void InvalidateColouring() { repaint.InvalidateAll(); }
     // Paints a range over whatever colouring it has; the next recolouring paints every line again.
     void PaintRange(long start, long end, const wxTextAttr& attr, bool bold, bool underline);
     bool NeedsRecolour() const { return needsRecolour; }
