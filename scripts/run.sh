@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/deps.sh
 mkdir -p build
-bash scripts/build.sh build/release
+BUILD_TARGET=ondrel bash scripts/build.sh build/release
 portable="$root/build/portable"
 mkdir -p "$portable"
 cp -f build/release/ondrel "$portable/ondrel"

@@ -33,7 +33,7 @@ void OdAppendInsertItems(wxMenu* menu, const OdLabelLookup& lookUp)
                   lookUp);
 }
 
-wxMenuBar* OdBuildMenuBar(const OdLabelLookup& lookUp, const OdMenuChecks& checks)
+wxMenu* OdBuildFileOperationMenu()
 {
     // The File Operation submenu's labels are the message table's own, never remapped.
     auto plain = [](int id) { return OdMsg(id); };
@@ -43,6 +43,12 @@ wxMenuBar* OdBuildMenuBar(const OdLabelLookup& lookUp, const OdMenuChecks& check
                    {CMD_CUT_FILE, 40}, {CMD_COPY_FILE, 41}, {CMD_PASTE_FILE, 42}, {0, 0},
                    {CMD_OPEN_SELECTED, 31}, {CMD_ERASE, 37}},
                   plain);
+    return fileOps;
+}
+
+wxMenuBar* OdBuildMenuBar(const OdLabelLookup& lookUp, const OdMenuChecks& checks)
+{
+    wxMenu* fileOps = OdBuildFileOperationMenu();
 
     auto* file = new wxMenu;
     AppendEntries(file, {{CMD_NEW_TEXT, 29}, {CMD_NEW_FOLDER, 30}}, lookUp);

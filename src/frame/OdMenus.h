@@ -31,5 +31,8 @@ struct OdMenuChecks {
 // Builds File, Edit, Insert, Option and Support as the program shows them.
 wxMenuBar* OdBuildMenuBar(const OdLabelLookup& lookUp, const OdMenuChecks& checks);
 
+// The File Operation submenu (the File menu's, also in the trees' context menu).
+wxMenu* OdBuildFileOperationMenu();
+
 // Appends the Insert menu's items (editors' context menus carry them too).
 void OdAppendInsertItems(wxMenu* menu, const OdLabelLookup& lookUp);

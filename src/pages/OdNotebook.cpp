@@ -1,6 +1,34 @@
 #include "pages/OdNotebook.h"
 
+#include "app/OdMessages.h"
 #include "frame/OdMenus.h"
+#include "pages/OdPanel.h"
+#include "settings/OdSettings.h"
+#include "tree/OdTreeCtrl.h"
+
+#include <wx/frame.h>
+#include <wx/settings.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+namespace {
+
+void SetStatusField0(wxWindow* within, const wxString& text)
+{
+    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(within));
+    if (frame && frame->GetStatusBar())
+        frame->GetStatusBar()->SetStatusText(text, 0);
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(OdNotebook, wxNotebook)
+    EVT_NOTEBOOK_PAGE_CHANGED(CMD_NOTEBOOK, OdNotebook::OnPageChanged)
+    EVT_DROP_FILES(OdNotebook::OnDropFiles)
+wxEND_EVENT_TABLE()
+// clang-format on
 
 OdNotebook::OdNotebook(wxWindow* parent, OdSettings* settings)
     : wxNotebook(parent, CMD_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxNB_MULTILINE | wxNB_NOPAGETHEME,
@@ -11,26 +39,160 @@ OdNotebook::OdNotebook(wxWindow* parent, OdSettings* settings)
     DragAcceptFiles(true);
 }
 
-// Root pages are added by the folder-tree pages; until a page exists every operation below has
-// nothing to act on.
-void OdNotebook::BuildPages(size_t /*start*/) {}
+void OdNotebook::BuildPages(size_t start)
+{
+    wxBusyCursor busy;
+    SetStatusField0(this, OdMsg(82));
+    while (GetPageCount() > start)
+        DeletePage(GetPageCount() - 1);
+    for (size_t i = start; i < settings->GetRootCount(); ++i) {
+        wxString name, path;
+        settings->GetRoot(i, name, path);
+        AddPage(new OdPanel(this, settings, i), name, false);
+    }
+    SetStatusField0(this, OdMsg(1));
+}
 
-OdRet OdNotebook::SaveCurrent(bool /*withStatusMessage*/) { return OdRet::Success(); }
+OdPanel* OdNotebook::GetPanel(size_t index) const
+{
+    return index < GetPageCount() ? static_cast<OdPanel*>(GetPage(index)) : nullptr;
+}
 
-bool OdNotebook::ExecuteCommand(int /*command*/) { return false; }
+OdPanel* OdNotebook::GetCurrentPanel() const
+{
+    int selected = GetSelection();
+    return selected == wxNOT_FOUND ? nullptr : GetPanel(static_cast<size_t>(selected));
+}
 
-void OdNotebook::RestoreAll() {}
+OdRet OdNotebook::SaveCurrent(bool withStatusMessage)
+{
+    OdPanel* page = GetCurrentPanel();
+    return page ? page->SaveDocument(withStatusMessage) : OdRet::Success();
+}
 
-void OdNotebook::CollectState(wxArrayString& /*expanded*/, wxArrayString& /*lastEdited*/) {}
+bool OdNotebook::ExecuteCommand(int command)
+{
+    OdPanel* page = GetCurrentPanel();
+    return page && page->ExecuteCommand(command);
+}
 
-void OdNotebook::ApplySettingsAll() {}
+void OdNotebook::RestoreAll()
+{
+    for (size_t i = 0; i < GetPageCount(); ++i) {
+        wxArrayString expanded = settings->extend_dir;
+        wxArrayString lastEdited = settings->last_edited;
+        OdTreeCtrl* tree = GetPanel(i)->GetTree();
+        tree->RestoreState(tree->GetRootItem(), expanded, lastEdited);
+    }
+}
 
-void OdNotebook::SetBackgroundAll(const wxColour& /*colour*/) {}
+void OdNotebook::CollectState(wxArrayString& expanded, wxArrayString& lastEdited)
+{
+    for (size_t i = 0; i < GetPageCount(); ++i) {
+        OdTreeCtrl* tree = GetPanel(i)->GetTree();
+        tree->CollectExpanded(tree->GetRootItem(), expanded);
+    }
+    for (size_t i = 0; i < GetPageCount(); ++i) {
+        OdTreeCtrl* tree = GetPanel(i)->GetTree();
+        OdTreeItemData* item = tree->GetItemDataOf(tree->GetCurrentItem());
+        if (item && !item->isFolder && !item->path.empty())
+            lastEdited.Add(item->path);
+    }
+}
 
-void OdNotebook::FocusTree() {}
+void OdNotebook::ApplySettingsAll()
+{
+    wxColour colour = settings->set_back_color_chk && settings->back_color.IsOk()
+                          ? settings->back_color
+                          : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    for (size_t i = 0; i < GetPageCount(); ++i) {
+        GetPanel(i)->ApplySettings();
+        GetPanel(i)->SetBackground(colour);
+    }
+}
 
-void OdNotebook::FocusEditor() {}
+void OdNotebook::SetBackgroundAll(const wxColour& colour)
+{
+    for (size_t i = 0; i < GetPageCount(); ++i)
+        GetPanel(i)->SetBackground(colour);
+}
 
-bool OdNotebook::IsTreeLabelIdle() const { return true; }
+void OdNotebook::FocusTree()
+{
+    if (OdPanel* page = GetCurrentPanel())
+        page->FocusTree();
+}
 
-OdPageContext OdNotebook::GetPageContext() const { return OdPageContext(); }
+void OdNotebook::FocusEditor()
+{
+    if (OdPanel* page = GetCurrentPanel())
+        page->FocusEditor();
+}
+
+bool OdNotebook::IsTreeLabelIdle() const
+{
+    OdPanel* page = GetCurrentPanel();
+    return !page || page->GetTree()->IsLabelIdle();
+}
+
+OdPageContext OdNotebook::GetPageContext() const
+{
+    OdPageContext context;
+    OdPanel* page = GetCurrentPanel();
+    if (!page)
+        return context;
+    OdTreeCtrl* tree = page->GetTree();
+    if (OdTreeItemData* item = tree->GetItemDataOf(tree->GetCurrentItem()))
+        context.selectedPath = item->path;
+    context.shownPath = page->GetPathLine()->GetValue();
+    if (OdInterFace_Edit* editor = page->GetCurrentEditor()) {
+        context.selectedText = editor->GetSelectedText();
+        if (wxWindow* window = editor->GetWindow())
+            context.editorRect = wxRect(window->GetScreenPosition(), window->GetSize());
+    }
+    return context;
+}
+
+wxString OdNotebook::RootNameFor(const wxString& path)
+{
+    wxString trimmed = path;
+    while (trimmed.length() > 1 && trimmed.EndsWith("/"))
+        trimmed.RemoveLast();
+    wxString last = trimmed.AfterLast('/');
+    size_t dot = last.find_last_of('.');
+    // A leading dot marks a hidden name, not an extension.
+    return dot == wxString::npos || dot == 0 ? last : last.substr(0, dot);
+}
+
+size_t OdNotebook::AddRoots(const wxArrayString& paths)
+{
+    size_t added = 0;
+    for (const wxString& path : paths) {
+        wxString folder = wxDirExists(path) ? path : path.BeforeLast('/');
+        if (folder.empty() || !wxDirExists(folder))
+            break;
+        settings->AddRoot(RootNameFor(path), folder);
+        size_t index = settings->GetRootCount() - 1;
+        AddPage(new OdPanel(this, settings, index), RootNameFor(path), false);
+        ++added;
+    }
+    return added;
+}
+
+void OdNotebook::OnPageChanged(wxBookCtrlEvent& event)
+{
+    if (IsShownOnScreen()) {
+        if (OdPanel* page = GetCurrentPanel())
+            if (OdInterFace_Edit* editor = page->GetCurrentEditor())
+                editor->Refresh();
+    }
+    event.Skip();
+}
+
+void OdNotebook::OnDropFiles(wxDropFilesEvent& event)
+{
+    wxArrayString paths;
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+        paths.Add(event.GetFiles()[i]);
+    AddRoots(paths);
+}

@@ -4,10 +4,12 @@
 
 #include <wx/notebook.h>
 
+class OdPanel;
 class OdSettings;
 
-// The frame's client area: one tab per root folder. Frame commands that act on a document or a tree
-// go to the selected page; with no page they do nothing.
+// The frame's client area: one tab per root folder, each an OdPanel. Frame commands that act on a
+// document or a tree go to the selected page; with no page they do nothing. Folders dropped on the
+// tabs become new roots.
 class OdNotebook : public wxNotebook {
 public:
     OdNotebook(wxWindow* parent, OdSettings* settings);
@@ -18,7 +20,9 @@ public:
     OdRet SaveCurrent(bool withStatusMessage);
     // Passes a frame command to the current page; false when no page took it.
     bool ExecuteCommand(int command);
+    // Every tree expands the folders and opens the files it had at the last exit.
     void RestoreAll();
+    // Expanded folders of every tree, and each page's open file.
     void CollectState(wxArrayString& expanded, wxArrayString& lastEdited);
     void ApplySettingsAll();
     void SetBackgroundAll(const wxColour& colour);
@@ -28,7 +32,21 @@ public:
     bool IsTreeLabelIdle() const;
     // Paths, selection and editor rectangle of the current page, for external programs.
     OdPageContext GetPageContext() const;
+    // Adds a root per path (a folder, or the folder holding a file) and builds its page. Returns how
+    // many were added.
+    size_t AddRoots(const wxArrayString& paths);
+
+    OdPanel* GetPanel(size_t index) const;
+    OdPanel* GetCurrentPanel() const;
+
+    // The name a dropped path gives its root: the last part without its extension.
+    static wxString RootNameFor(const wxString& path);
 
 private:
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
+
     OdSettings* settings;
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -1,0 +1,28 @@
+#include "pages/OdI_DirCtrl.h"
+
+#include "search/OdFindTextDlg.h"
+
+#include <wx/intl.h>
+
+OdI_DirCtrl::OdI_DirCtrl(wxWindow* parent, OdTreeCtrl* tree, OdSettings* settings)
+    : pane(new OdFindTextDlg(parent, tree, settings))
+{
+    window = pane;
+    pane->Hide();
+}
+
+void OdI_DirCtrl::ShowFolder(const wxTreeItemId& folder)
+{
+    pane->SetStartFolder(folder);
+    pane->ShowFolderContents();
+}
+
+bool OdI_DirCtrl::FileContains(const wxString&, const wxString&) const { return false; }
+
+bool OdI_DirCtrl::GetFileLine(const wxString&, int, wxString& text) const
+{
+    text = _("Dir");
+    return false;
+}
+
+void OdI_DirCtrl::ApplySettings(bool reset) { pane->GetViewers().ApplySettingsAll(reset); }

@@ -1,0 +1,147 @@
+#include "pages/OdI_TextCtrl.h"
+
+#include "app/OdMessages.h"
+#include "frame/OdTemplate.h"
+#include "settings/OdSettings.h"
+#include "text/OdTextCtrl.h"
+#include "text/OdTextFileToStr.h"
+#include "tree/OdFileKind.h"
+
+#include <wx/filefn.h>
+#include <wx/settings.h>
+
+OdI_TextCtrl::OdI_TextCtrl(wxWindow* parent, OdSettings* settings)
+    : settings(settings), control(new OdTextCtrl(parent, settings))
+{
+    window = control;
+    control->Hide();
+}
+
+OdRet OdI_TextCtrl::Open(const wxString& path) { return control->OpenFile(path); }
+
+OdRet OdI_TextCtrl::SaveTo(const wxString& path) { return control->SaveTextFile(path); }
+
+OdRet OdI_TextCtrl::SaveNew(const wxString& folder, const wxString& extension, wxString& file)
+{
+    if (!wxDirExists(folder))
+        return OdRet::Failure();
+    wxString name;
+    bool found = control->FindDisplayedLine([&](const wxString& line) {
+        name = line;
+        return StripFileNameChars(name);
+    });
+    if (!found) {
+        OdMessageBox(118, wxOK);
+        return OdRet::Failure();
+    }
+    wxString path = folder + (folder.EndsWith("/") ? "" : "/") + name + (extension.empty() ? "" : "." + extension);
+    if (wxFileExists(path) || wxDirExists(path)) {
+        OdMessageBox(119, wxOK);
+        return OdRet::Failure();
+    }
+    OdRet ret = control->SaveTextFile(path);
+    if (ret.Ok())
+        file = path;
+    return ret;
+}
+
+bool OdI_TextCtrl::IsEditable() const { return control->IsEditable(); }
+
+bool OdI_TextCtrl::Accepts(const wxString& path) const
+{
+    return GetFileKind(path, settings->check_extodz_enable) == KindText;
+}
+
+bool OdI_TextCtrl::HasChanges() const { return control->IsModified(); }
+
+long OdI_TextCtrl::GetCaretPos() const { return control->GetInsertionPoint(); }
+
+wxString OdI_TextCtrl::GetText() const { return control->GetValue(); }
+
+void OdI_TextCtrl::SetText(const wxString& text) { control->SetText(text); }
+
+wxString OdI_TextCtrl::GetSelectedText() const { return control->GetStringSelection(); }
+
+void OdI_TextCtrl::Cut() { control->Cut(); }
+
+void OdI_TextCtrl::Copy() { control->Copy(); }
+
+void OdI_TextCtrl::Paste() { control->Paste(); }
+
+void OdI_TextCtrl::Undo() { control->Undo(); }
+
+void OdI_TextCtrl::Redo() { control->Redo(); }
+
+void OdI_TextCtrl::JumpToLine(long line)
+{
+    control->SetFocus();
+    long lines = control->GetNumberOfLines();
+    if (line >= lines)
+        line = lines > 0 ? lines - 1 : 0;
+    long pos = control->XYToPosition(0, line);
+    if (pos < 0)
+        pos = 0;
+    control->SetInsertionPoint(pos);
+    control->ShowPosition(pos);
+    control->Refresh();
+}
+
+bool OdI_TextCtrl::FileContains(const wxString& path, const wxString& keyword) const
+{
+    OdTextFileToStr file(path);
+    OdUndefinedBytes undefinedBytes;
+    return file.Load(CharCode::Utf8, undefinedBytes).Ok() && file.Contains(keyword);
+}
+
+void OdI_TextCtrl::GetSelection(long& from, long& to) const { control->GetSelection(&from, &to); }
+
+void OdI_TextCtrl::SetSelection(long from, long to)
+{
+    control->SetSelection(from, to);
+    control->ShowPosition(from == -1 && to == -1 ? control->GetLastPosition() : to);
+}
+
+void OdI_TextCtrl::SetEditable(bool editable) { control->SetEditable(editable); }
+
+void OdI_TextCtrl::SetCaretPos(long pos)
+{
+    control->SetInsertionPoint(std::min(std::max(pos, 0L), control->GetLastPosition()));
+}
+
+void OdI_TextCtrl::SetCharCode(int code) { control->SetLoadedCharCode(static_cast<CharCode>(code)); }
+
+void OdI_TextCtrl::ClearUndo() { control->ClearHistory(); }
+
+void OdI_TextCtrl::MarkSaved() { control->DiscardEdits(); }
+
+void OdI_TextCtrl::Clear() { control->SetText(wxString()); }
+
+void OdI_TextCtrl::TakeSavedSnapshot() { control->TakeSavedSnapshot(); }
+
+void OdI_TextCtrl::ApplySettings(bool)
+{
+    if (settings->font.IsOk())
+        control->SetFont(settings->font);
+    wxColour back = settings->set_back_color_chk && settings->back_color.IsOk()
+                        ? settings->back_color
+                        : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    control->SetBackgroundColour(back);
+    control->Refresh();
+}
+
+void OdI_TextCtrl::InsertText(const wxString& text)
+{
+    if (control->IsEditable())
+        control->WriteText(text);
+}
+
+bool OdI_TextCtrl::GetFileLine(const wxString& path, int index, wxString& text) const
+{
+    OdTextFileToStr file(path);
+    OdUndefinedBytes undefinedBytes;
+    if (!file.Load(static_cast<CharCode>(settings->char_code), undefinedBytes).Ok())
+        return false;
+    return file.GetLine(index, text);
+}
+
+void OdI_TextCtrl::Refresh() { control->Refresh(); }

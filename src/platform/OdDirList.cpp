@@ -1,0 +1,33 @@
+#include "platform/OdDirList.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+bool OdListFolder(const wxString& folder, std::vector<OdDirEntry>& entries)
+{
+    entries.clear();
+    DIR* dir = opendir(folder.fn_str());
+    if (!dir)
+        return false;
+    int fd = dirfd(dir);
+    while (dirent* e = readdir(dir)) {
+        if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
+            continue;
+        struct stat st;
+        if (fstatat(fd, e->d_name, &st, 0) != 0)
+            continue;
+        OdDirEntry entry;
+        entry.name = wxString(e->d_name, *wxConvFileName);
+        if (entry.name.empty())
+            continue;   // a name the file-name encoding cannot show
+        entry.isFolder = S_ISDIR(st.st_mode);
+        entry.isFile = S_ISREG(st.st_mode);
+        entry.readOnly = !(st.st_mode & S_IWUSR);
+        entries.push_back(std::move(entry));
+    }
+    closedir(dir);
+    return true;
+}

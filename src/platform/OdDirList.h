@@ -1,0 +1,17 @@
+#pragma once
+#include <wx/string.h>
+
+#include <vector>
+
+// One entry of a folder, with what the tree needs to know about it from a single status read.
+struct OdDirEntry {
+    wxString name;
+    bool isFolder = false;   // a folder, or a link to one
+    bool isFile = false;     // a regular file, or a link to one
+    bool readOnly = false;   // the owner-write bit is clear
+};
+
+// The entries of a folder in the order the file system gives them, hidden ones included, without
+// "." and "..". Entries that vanish while being read are left out. False when the folder cannot be
+// read.
+bool OdListFolder(const wxString& folder, std::vector<OdDirEntry>& entries);

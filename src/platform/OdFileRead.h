@@ -1,0 +1,30 @@
+#pragma once
+#include "util/OdRet.h"
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <memory>
+
+// A file's bytes, always followed by one 0 byte that is not counted in Size(), so that scans which
+// stop at the first 0 byte stay inside the buffer. The bytes are not zero-filled before reading.
+class OdFileBytes {
+public:
+    const char* Data() const { return data ? data.get() : &emptyByte; }
+    char* Data() { return data ? data.get() : &emptyByte; }
+    size_t Size() const { return size; }
+    // Takes `n` bytes of room (plus the terminating 0); the content is undefined until written.
+    // False, with the buffer empty, when the memory cannot be had.
+    bool Allocate(size_t n);
+    void Truncate(size_t n);
+
+private:
+    static inline char emptyByte = 0;   // what an empty buffer points at; never written (size 0)
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+};
+
+// Reads a whole regular file in one pass. Error 1 for a missing path, a folder, anything that is not
+// a regular file (a FIFO would block, a device need not end), any open or read failure, and a file
+// too large for the memory available.
+OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes);

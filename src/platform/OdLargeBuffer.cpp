@@ -1,0 +1,20 @@
+#include "platform/OdLargeBuffer.h"
+
+#include <cstdint>
+#include <sys/mman.h>
+
+void OdAdviseLargeBuffer(const void* data, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    if (bytes < 4 * kHuge)
+        return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);   // advice only; failure is harmless
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}

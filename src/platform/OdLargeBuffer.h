@@ -1,0 +1,8 @@
+#pragma once
+#include <cstddef>
+
+// Asks the kernel to back a large buffer with huge pages, so that its first use faults once per
+// 2 MiB instead of once per 4 KiB page (a 64 MiB text decodes into 256 MiB of characters). Only the
+// whole huge pages inside the buffer are advised; small buffers and systems without transparent huge
+// pages are left as they are. The content is not touched.
+void OdAdviseLargeBuffer(const void* data, size_t bytes);

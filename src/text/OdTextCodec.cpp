@@ -1,0 +1,274 @@
+#include "text/OdTextCodec.h"
+
+#include "platform/OdIconv.h"
+#include "platform/OdLargeBuffer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <exception>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The converters read and write wxString's own storage, which is wchar_t in this build.
+static_assert(std::is_same<wxStringCharType, wchar_t>::value, "wxString must hold wchar_t");
+
+namespace {
+
+// Converters are opened once per thread: opening one costs more than decoding a small note.
+OdIconv* DecoderFor(CharCode code)
+{
+    thread_local OdIconv fromUtf8("WCHAR_T", "UTF-8");
+    thread_local OdIconv fromCp932("WCHAR_T", "CP932");
+    OdIconv* conv = code == CharCode::Utf8 ? &fromUtf8 : code == CharCode::ShiftJis ? &fromCp932 : nullptr;
+    return conv && conv->IsOk() ? conv : nullptr;
+}
+
+OdIconv* EncoderFor(CharCode code)
+{
+    thread_local OdIconv toUtf8("UTF-8", "WCHAR_T");
+    thread_local OdIconv toCp932("CP932", "WCHAR_T");
+    OdIconv* conv = code == CharCode::Utf8 ? &toUtf8 : code == CharCode::ShiftJis ? &toCp932 : nullptr;
+    return conv && conv->IsOk() ? conv : nullptr;
+}
+
+// How many bytes one replacement character stands for, at a sequence the converter rejected.
+size_t RejectedLength(CharCode code, const unsigned char* p, size_t left)
+{
+    if (code == CharCode::ShiftJis) {
+        const bool lead = (p[0] >= 0x81 && p[0] <= 0x9F) || (p[0] >= 0xE0 && p[0] <= 0xFC);
+        const bool trail = left > 1 && p[1] >= 0x40 && p[1] <= 0xFC && p[1] != 0x7F;
+        return lead && trail ? 2 : 1;
+    }
+    // UTF-8: the lead byte with the continuation bytes that follow it, up to the length it announces.
+    size_t len = p[0] >= 0xFC ? 6 : p[0] >= 0xF8 ? 5 : p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 1;
+    size_t n = 1;
+    while (n < len && n < left && (p[n] & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
+
+// The first character at or after p that needs attention while folding: a CR, or a code point above
+// U+10FFFF (glibc's UTF-8 decoder takes the old five- and six-byte forms, which no text control can
+// show). Decoded characters are at most 0x7FFFFFFF, so a signed comparison serves.
+const wchar_t* FindSpecial(const wchar_t* p, const wchar_t* end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi32('\r');
+    const __m128i top = _mm_set1_epi32(0x10FFFF);
+    while (end - p >= 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(a, cr), _mm_cmpgt_epi32(a, top)),
+                                         _mm_or_si128(_mm_cmpeq_epi32(b, cr), _mm_cmpgt_epi32(b, top)));
+        if (_mm_movemask_epi8(hit))
+            break;
+        p += 8;
+    }
+#endif
+    while (p < end && *p != L'\r' && static_cast<uint32_t>(*p) <= 0x10FFFF)
+        ++p;
+    return p;
+}
+
+// Folds CR LF and lone CR into LF inside a piece of decoded characters, in place, and puts U+FFFD in
+// place of code points above U+10FFFF (counted in `bad`); returns the new length. A CR at the end of
+// one piece and an LF at the start of the next are one line end, which `pendingCr` carries over.
+size_t FoldPiece(wchar_t* chars, size_t n, bool& pendingCr, size_t& bad)
+{
+    const wchar_t* in = chars;
+    const wchar_t* const end = chars + n;
+    if (in == end)
+        return 0;
+    if (pendingCr) {
+        pendingCr = false;
+        if (*in == L'\n')
+            ++in;
+    }
+    wchar_t* out = chars;
+    while (in < end) {
+        const wchar_t* special = FindSpecial(in, end);
+        const size_t run = static_cast<size_t>(special - in);
+        if (out != in)
+            std::wmemmove(out, in, run);
+        out += run;
+        in = special;
+        if (in == end)
+            break;
+        if (*in == L'\r') {
+            *out++ = L'\n';
+            ++in;
+            if (in == end)
+                pendingCr = true;
+            else if (*in == L'\n')
+                ++in;
+        } else {
+            *out++ = 0xFFFD;
+            ++bad;
+            ++in;
+        }
+    }
+    return static_cast<size_t>(out - chars);
+}
+
+// Appends encoded bytes with every line end as CR LF. CR and LF bytes never occur inside a multibyte
+// character of UTF-8 or code page 932, so this works on the encoded bytes.
+class CrLfWriter {
+public:
+    explicit CrLfWriter(std::string& out) : bytes(out) {}
+
+    void Append(const char* p, size_t n)
+    {
+        const char* end = p + n;
+        if (p == end)
+            return;
+        if (!std::memchr(p, '\r', n)) {
+            // The usual case: LF line ends only.
+            if (afterCr && *p == '\n')
+                ++p;
+            afterCr = false;
+            while (p < end) {
+                const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+                if (!lf) {
+                    bytes.append(p, static_cast<size_t>(end - p));
+                    return;
+                }
+                bytes.append(p, static_cast<size_t>(lf - p));
+                bytes.append("\r\n", 2);
+                p = lf + 1;
+            }
+            return;
+        }
+        while (p < end) {
+            const char* brk = p;
+            while (brk < end && *brk != '\n' && *brk != '\r')
+                ++brk;
+            if (brk > p) {
+                bytes.append(p, static_cast<size_t>(brk - p));
+                afterCr = false;
+            }
+            if (brk == end)
+                return;
+            if (*brk == '\r') {
+                bytes.append("\r\n", 2);
+                afterCr = true;
+            } else {
+                if (!afterCr)
+                    bytes.append("\r\n", 2);
+                afterCr = false;
+            }
+            p = brk + 1;
+        }
+    }
+
+private:
+    std::string& bytes;
+    bool afterCr = false;
+};
+
+constexpr size_t kChunkChars = 4096;
+
+}  // namespace
+
+namespace {
+
+bool DecodeInto(const char* bytes, size_t size, CharCode code, wxString& text, size_t* replaced)
+{
+    OdIconv* conv = DecoderFor(code);
+    if (!conv)
+        return false;
+    if (code == CharCode::Utf8 && size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
+        bytes += 3;
+        size -= 3;
+    }
+    // No code here yields more characters than bytes; untouched reserve costs address space only.
+    text.reserve(size);
+    OdAdviseLargeBuffer(text.wx_str(), text.capacity() * sizeof(wchar_t));
+    conv->Reset();
+
+    wchar_t chunk[kChunkChars];
+    bool pendingCr = false;
+    const char* in = bytes;
+    size_t inLeft = size;
+    size_t bad = 0;
+    while (inLeft > 0) {
+        char* out = reinterpret_cast<char*>(chunk);
+        size_t outLeft = sizeof chunk;
+        OdIconv::Status status = conv->Convert(in, inLeft, out, outLeft);
+        const size_t produced = (sizeof chunk - outLeft) / sizeof(wchar_t);
+        text.append(chunk, FoldPiece(chunk, produced, pendingCr, bad));
+        if (status == OdIconv::Status::Invalid || status == OdIconv::Status::Incomplete) {
+            size_t skip = status == OdIconv::Status::Incomplete
+                              ? inLeft
+                              : RejectedLength(code, reinterpret_cast<const unsigned char*>(in), inLeft);
+            in += skip;
+            inLeft -= skip;
+            ++bad;
+            pendingCr = false;
+            text.append(1, static_cast<wchar_t>(0xFFFD));
+            conv->Reset();
+        }
+    }
+    if (replaced)
+        *replaced = bad;
+    return true;
+}
+
+bool EncodeInto(const wxString& text, CharCode code, std::string& bytes)
+{
+    OdIconv* conv = EncoderFor(code);
+    if (!conv)
+        return false;
+    conv->Reset();
+    const size_t length = text.length();
+    bytes.reserve(length + length / 2 + 16);
+
+    char chunk[4 * kChunkChars];
+    CrLfWriter writer(bytes);
+    const char* in = reinterpret_cast<const char*>(text.wx_str());
+    size_t inLeft = length * sizeof(wchar_t);
+    while (inLeft > 0) {
+        char* out = chunk;
+        size_t outLeft = sizeof chunk;
+        OdIconv::Status status = conv->Convert(in, inLeft, out, outLeft);
+        writer.Append(chunk, static_cast<size_t>(out - chunk));
+        if (status == OdIconv::Status::Invalid || status == OdIconv::Status::Incomplete) {
+            bytes.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text, size_t* replaced)
+{
+    text.clear();
+    if (replaced)
+        *replaced = 0;
+    try {
+        if (DecodeInto(bytes, size, code, text, replaced))
+            return true;
+    } catch (const std::exception&) {
+        // Out of memory for a huge file: it is reported like a file that cannot be read.
+    }
+    text.clear();
+    text.Shrink();
+    return false;
+}
+
+bool OdEncodeText(const wxString& text, CharCode code, std::string& bytes)
+{
+    bytes.clear();
+    try {
+        if (EncodeInto(text, code, bytes))
+            return true;
+    } catch (const std::exception&) {
+    }
+    bytes.clear();
+    return false;
+}

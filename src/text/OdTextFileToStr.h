@@ -1,0 +1,34 @@
+#pragma once
+#include "text/OdCharCode.h"
+#include "util/OdRet.h"
+
+#include <wx/string.h>
+
+// Reads one text file into a string for a single query: insertion of a file's contents, search in
+// files, showing a line of a file. Lives on the stack of the operation that uses it.
+class OdTextFileToStr {
+public:
+    explicit OdTextFileToStr(const wxString& path);
+    virtual ~OdTextFileToStr() = default;
+
+    // Reads the file once, decides its character code (`defaultCode` where the bytes do not decide)
+    // and decodes it into `fileText` with LF line ends. Error 1 when the path is missing, a folder, not
+    // a regular file, unreadable or too large for the memory. Error 0 also when the code stays
+    // Undetermined (then `fileText` is empty). `undefinedBytes` receives the Shift-JIS scan's offsets
+    // (it is cleared first).
+    OdRet Load(CharCode defaultCode, OdUndefinedBytes& undefinedBytes);
+
+    // Exact, case-sensitive substring test on the loaded text.
+    bool Contains(const wxString& text) const;
+    // The n-th non-empty line (from 0) of the loaded text; false when there is none.
+    bool GetLine(int n, wxString& line) const;
+
+    const wxString& FilePath() const { return filePath; }
+    const wxString& FileText() const { return fileText; }
+    CharCode GetCharCode() const { return charCode; }
+
+private:
+    wxString filePath;
+    wxString fileText;
+    CharCode charCode = CharCode::Undetermined;
+};

@@ -1,0 +1,553 @@
+#include "tree/OdTreeCtrl.h"
+
+#include "app/OdBitmaps.h"
+#include "app/OdMessages.h"
+#include "frame/OdMenus.h"
+#include "pages/OdPanel.h"
+#include "platform/OdDirList.h"
+#include "settings/OdSettings.h"
+#include "tree/OdFileKind.h"
+
+#include <wx/choicdlg.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+// Selection changes made by the program itself run no selection handling.
+class OdTreeSelectionGuard {
+public:
+    explicit OdTreeSelectionGuard(OdTreeCtrl* tree) : tree(tree) { ++tree->selectionEventsOff; }
+    ~OdTreeSelectionGuard() { --tree->selectionEventsOff; }
+    OdTreeSelectionGuard(const OdTreeSelectionGuard&) = delete;
+    OdTreeSelectionGuard& operator=(const OdTreeSelectionGuard&) = delete;
+
+private:
+    OdTreeCtrl* tree;
+};
+
+namespace {
+
+const int treeId = 1000;
+
+const char* const iconFiles[IconCount] = {
+    "foulder_close_16x16.bmp", "foulder_open_16x16.bmp", "text_file_16x16.bmp",
+    "text_read_16x16.bmp",     "image_16x16.bmp",        "rtf_file_16x16.bmp",
+    "rtf_read_16x16.bmp",      "odz_file_16x16.bmp",     "odz_read_16x16.bmp",
+};
+
+// The nine icons in their fixed order; a missing bitmap becomes a blank one so that the indices
+// still hold.
+wxImageList* LoadTreeIcons()
+{
+    wxBusyCursor busy;
+    auto* icons = new wxImageList(16, 16, true, IconCount);
+    for (const char* file : iconFiles) {
+        wxBitmap bmp = OdLoadFilesBitmap(file);
+        if (!bmp.IsOk()) {
+            wxImage blank(16, 16);
+            blank.SetAlpha();
+            memset(blank.GetAlpha(), 0, 16 * 16);
+            bmp = wxBitmap(blank);
+        } else if (bmp.GetWidth() != 16 || bmp.GetHeight() != 16) {
+            bmp = wxBitmap(bmp.ConvertToImage().Scale(16, 16, wxIMAGE_QUALITY_HIGH));
+        }
+        icons->Add(bmp);
+    }
+    return icons;
+}
+
+wxString JoinPath(const wxString& folder, const wxString& name)
+{
+    return folder.EndsWith("/") ? folder + name : folder + "/" + name;
+}
+
+wxString ParentFolder(const wxString& folder)
+{
+    wxString trimmed = folder;
+    while (trimmed.length() > 1 && trimmed.EndsWith("/"))
+        trimmed.RemoveLast();
+    size_t slash = trimmed.find_last_of('/');
+    if (slash == wxString::npos)
+        return trimmed;
+    return slash == 0 ? wxString("/") : trimmed.substr(0, slash);
+}
+
+}  // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(OdTreeCtrl, wxTreeCtrl)
+    EVT_TREE_ITEM_EXPANDING(treeId, OdTreeCtrl::OnItemExpanding)
+    EVT_TREE_ITEM_COLLAPSING(treeId, OdTreeCtrl::OnItemCollapsing)
+    EVT_TREE_SEL_CHANGING(treeId, OdTreeCtrl::OnSelChanging)
+    EVT_TREE_SEL_CHANGED(treeId, OdTreeCtrl::OnSelChanged)
+    EVT_TREE_DELETE_ITEM(treeId, OdTreeCtrl::OnItemDeleted)
+    EVT_TREE_ITEM_ACTIVATED(treeId, OdTreeCtrl::OnItemActivated)
+    EVT_RIGHT_DOWN(OdTreeCtrl::OnRightDown)
+    EVT_RIGHT_UP(OdTreeCtrl::OnRightUp)
+    EVT_ENTER_WINDOW(OdTreeCtrl::OnMouseEnter)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+OdTreeCtrl::OdTreeCtrl(wxWindow* parent, OdPanel* page, OdSettings* settings, wxTextCtrl* pathLine)
+    : wxTreeCtrl(parent, treeId, wxDefaultPosition, wxDefaultSize,
+                 wxBORDER_STATIC | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_MULTIPLE,
+                 wxDefaultValidator, "treeCtrl"),
+      page(page),
+      settings(settings),
+      pathLine(pathLine)
+{
+    AssignImageList(LoadTreeIcons());
+    DragAcceptFiles(true);
+    SetUpRoot();
+}
+
+OdTreeCtrl::~OdTreeCtrl()
+{
+    // Deleting the items would report each one to a page that is being destroyed.
+    page = nullptr;
+}
+
+wxString OdTreeCtrl::ResolveRootPath(const wxString& configured, const wxString& currentDir)
+{
+    auto startsWithPart = [&](const wxString& part) {
+        return configured == part || configured.StartsWith(part + "/");
+    };
+    wxString path;
+    if (startsWithPart(".."))
+        path = JoinPath(ParentFolder(currentDir), configured.substr(2));
+    else if (startsWithPart("."))
+        path = JoinPath(currentDir, configured.substr(1));
+    else if (!configured.StartsWith("/"))
+        path = JoinPath(currentDir, configured);
+    else
+        path = configured;
+    while (path.length() > 1 && path.EndsWith("/"))
+        path.RemoveLast();
+    while (path.Replace("//", "/"))
+        ;
+    return path;
+}
+
+void OdTreeCtrl::SetUpRoot()
+{
+    wxString rootPath = ResolveRootPath(pathLine->GetValue(), wxGetCwd());
+    while (!wxDirExists(rootPath)) {
+        wxArrayString choices;
+        choices.Add(OdMsg(7));
+        choices.Add(OdMsg(8));
+        choices.Add(OdMsg(9));
+        wxSingleChoiceDialog dialog(this, OdMsg(6) + "\n" + rootPath, OdMsg(85), choices, nullptr,
+                                    (wxCHOICEDLG_STYLE & ~wxCANCEL) | wxOK);
+        if (dialog.ShowModal() != wxID_OK)
+            continue;
+        int choice = dialog.GetSelection();
+        if (choice == 1)
+            std::_Exit(0);   // the user chose to leave; nothing is saved
+        if (choice == 2)
+            rootPath = wxGetCwd();
+    }
+    pathLine->SetValue(rootPath);
+
+    wxTreeItemId rootItem = AddRoot(OdMsg(5), IconFolder, -1, new OdTreeItemData(rootPath));
+    SetItemImage(rootItem, IconFolderOpen, wxTreeItemIcon_Expanded);
+    Populate(rootItem, rootPath, 2);
+}
+
+void OdTreeCtrl::Populate(const wxTreeItemId& parent, const wxString& folder, int depth)
+{
+    if (depth < 0)
+        return;
+    std::vector<OdDirEntry> entries;
+    if (!OdListFolder(folder, entries))
+        return;   // an unreadable folder simply has no children
+    for (const OdDirEntry& entry : entries) {
+        wxString full = JoinPath(folder, entry.name);
+        if (entry.isFolder) {
+            auto* data = new OdTreeItemData(depth - 1 >= 0, full, entry.name, true, OriginFolder);
+            wxTreeItemId child = AppendItem(parent, entry.name, IconFolder, -1, data);
+            SetItemImage(child, IconFolderOpen, wxTreeItemIcon_Expanded);
+            Populate(child, full, depth - 1);
+        } else if (entry.isFile && settings->IsFileExt(entry.name).Ok()) {
+            auto* data = new OdTreeItemData(true, full, entry.name, false, OriginFile);
+            AppendItem(parent, entry.name, GetItemIcon(entry.name, entry.readOnly, settings->check_extodz_enable),
+                       -1, data);
+        }
+    }
+    SortChildren(parent);
+}
+
+void OdTreeCtrl::RefreshItem(const wxTreeItemId& item)
+{
+    OdTreeItemData* data = GetItemDataOf(item);
+    if (!data || !data->isFolder)
+        return;
+    OdTreeSelectionGuard guard(this);
+    DeleteChildren(item);
+    Populate(item, data->path, 2);
+    data->listed = true;
+}
+
+OdTreeItemData* OdTreeCtrl::GetItemDataOf(const wxTreeItemId& item) const
+{
+    return item.IsOk() ? static_cast<OdTreeItemData*>(GetItemData(item)) : nullptr;
+}
+
+int OdTreeCtrl::IconOf(const OdTreeItemData& data) const
+{
+    return GetItemIcon(data.name, data, settings->check_extodz_enable);
+}
+
+int OdTreeCtrl::OnCompareItems(const wxTreeItemId& item1, const wxTreeItemId& item2)
+{
+    OdTreeItemData* a = GetItemDataOf(item1);
+    OdTreeItemData* b = GetItemDataOf(item2);
+    if (!a || !b)
+        return 0;
+    return OdCompareItems(*a, *b);
+}
+
+void OdTreeCtrl::SetReadOnlyIndicator(const wxString& text)
+{
+    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
+    wxStatusBar* status = frame ? frame->GetStatusBar() : nullptr;
+    if (status && status->GetFieldsCount() > 1)
+        status->SetStatusText(text, 1);
+}
+
+bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
+{
+    OdTreeItemData* data = GetItemDataOf(item);
+    if (!data || !page)
+        return true;
+    auto* noNameData = dynamic_cast<OdTreeItemDataNoName*>(data);
+    bool noName = noNameData && noNameData->path.empty();
+    bool readOnly = data->IsReadOnly();
+    if (readOnly)
+        SetReadOnlyIndicator(OdMsg(79));
+
+    if (data->isFolder) {
+        if (!wxDirExists(data->path)) {
+            OdMessageBox(107, wxOK);
+            RemoveAndSelectParent(item);
+            return false;
+        }
+        pathLine->SetValue(data->path);
+        page->OpenPath(data->path, true, item);
+        return true;
+    }
+
+    if (noName) {
+        wxString shownPath = JoinPath(noNameData->folder, OdNoNameLabel);
+        pathLine->SetValue(shownPath);
+        if (OdInterFace_Edit* editor = page->GetCurrentEditor()) {
+            editor->Clear();
+            editor->SetCharCode(settings->char_code);
+            editor->SetEditable(true);
+            editor->TakeSavedSnapshot();
+            editor->ClearUndo();
+            editor->MarkSaved();
+        }
+        page->OpenPath(shownPath, false, item);
+        if (!data->unsavedText.empty()) {
+            OdMessageBox(111, wxOK);
+            if (OdInterFace_Edit* editor = page->GetCurrentEditor())
+                editor->SetText(data->unsavedText);
+        }
+        page->SetCurrentItem(data);
+        return true;
+    }
+
+    // A kind no editor opens (yet) is not opened: the editor would keep showing the previous
+    // document under this file's path, and a later save would write it there.
+    if (!settings->IsFileExt(data->name).Ok() || !page->GetEditors().FindEditorFor(data->path))
+        return true;
+    if (!wxFileExists(data->path)) {
+        OdMessageBox(106, wxOK);
+        RemoveAndSelectParent(item);
+        return false;
+    }
+    pathLine->SetValue(data->path);
+    // The file is loaded even when a kept text replaces it, so that the right editor shows it and the
+    // file's character code and saved state are the ones the kept text is compared and saved with.
+    page->OpenPath(data->path, false, item);
+    OdInterFace_Edit* editor = page->GetCurrentEditor();
+    if (!editor)
+        return true;
+    if (!data->unsavedText.empty()) {
+        OdMessageBox(111, wxOK);
+        editor->SetText(data->unsavedText);
+    }
+    if (data->origin == OriginNewText)
+        editor->SetCharCode(settings->char_code);
+    editor->SetEditable(!readOnly);
+    editor->ClearUndo();
+    editor->MarkSaved();
+    editor->SetCaretPos(data->caretPos);
+    editor->SetScrollY(data->scrollY);
+    editor->SetScrollX(data->scrollX);
+    page->SetCurrentItem(data);
+    return true;
+}
+
+void OdTreeCtrl::RemoveAndSelectParent(const wxTreeItemId& item)
+{
+    if (toolkitSelectionDepth > 0) {
+        // The control still holds the item while it reports the selection; remove it afterwards.
+        pendingRemoval = item;
+        CallAfter([this] {
+            wxTreeItemId gone = pendingRemoval;
+            pendingRemoval = wxTreeItemId();
+            if (gone.IsOk())
+                RemoveAndSelectParent(gone);
+        });
+        return;
+    }
+    wxTreeItemId parent = GetItemParent(item);
+    {
+        OdTreeSelectionGuard guard(this);
+        Delete(item);
+    }
+    if (parent.IsOk())
+        SelectOnly(parent, true, true);
+}
+
+void OdTreeCtrl::CollectExpanded(const wxTreeItemId& item, wxArrayString& expanded) const
+{
+    OdTreeItemData* data = GetItemDataOf(item);
+    if (!data || !data->isFolder)
+        return;
+    if (IsExpanded(item))
+        expanded.Add(data->path);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
+        CollectExpanded(child, expanded);
+}
+
+void OdTreeCtrl::RestoreState(const wxTreeItemId& item, wxArrayString& expanded, wxArrayString& lastEdited)
+{
+    bool top = item == GetRootItem();
+    if (top)
+        Freeze();   // one repaint after all the expanding
+    OdTreeItemData* data = GetItemDataOf(item);
+    if (data && data->isFolder) {
+        int at = expanded.Index(data->path, true);
+        if (at != wxNOT_FOUND) {
+            expanded.RemoveAt(at);
+            Expand(item);
+        }
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
+            RestoreState(child, expanded, lastEdited);
+    } else if (data) {
+        int at = lastEdited.Index(data->path, true);
+        if (at != wxNOT_FOUND) {
+            lastEdited.RemoveAt(at);
+            SelectOnly(item, true, true);
+        }
+    }
+    if (top) {
+        Thaw();
+        Scroll(0, 0);
+        SetFocus();
+    }
+}
+
+wxTreeItemId OdTreeCtrl::GetCurrentItem() const
+{
+    wxArrayTreeItemIds selected;
+    if (GetSelections(selected) == 0)
+        return wxTreeItemId();
+    return contextItem.IsOk() ? contextItem : GetFocusedItem();
+}
+
+void OdTreeCtrl::SelectOnly(const wxTreeItemId& item, bool select, bool unselectOthers)
+{
+    if (!item.IsOk())
+        return;
+    wxTreeItemId oldItem = GetFocusedItem();
+    if (oldItem != item) {
+        if (!SelectionChanging(oldItem, item))
+            return;
+        {
+            OdTreeSelectionGuard guard(this);
+            if (IsSelected(item))
+                SelectItem(item, false);
+            SelectItem(item, true);   // the caret follows the selection in this control
+        }
+        if (!SelectionChanged(oldItem, item))
+            return;
+    }
+    OdTreeSelectionGuard guard(this);
+    if (unselectOthers)
+        UnselectAll();
+    if (select && !IsSelected(item))
+        SelectItem(item, true);
+}
+
+bool OdTreeCtrl::SelectionChanging(const wxTreeItemId& oldItem, const wxTreeItemId& newItem)
+{
+    if (!page || !oldItem.IsOk() || oldItem == newItem)
+        return true;
+    OdTreeItemData* leaving = GetItemDataOf(oldItem);
+    // A new text without a file is saved before it is left; when that fails it stays selected.
+    if (leaving && !leaving->isFolder && leaving->path.empty() && leaving == page->GetCurrentItem())
+        return page->SaveDocument(true, true).Ok();
+    return true;
+}
+
+bool OdTreeCtrl::SelectionChanged(const wxTreeItemId& oldItem, const wxTreeItemId& newItem)
+{
+    contextItem = wxTreeItemId();
+    if (!page)
+        return true;
+    OdTreeItemData* leaving = GetItemDataOf(oldItem);
+    OdInterFace_Edit* editor = page->GetCurrentEditor();
+    if (leaving && !leaving->isFolder && leaving == page->GetCurrentItem() && editor) {
+        leaving->caretPos = static_cast<int32_t>(editor->GetCaretPos());
+        leaving->scrollY = editor->GetScrollY();
+        leaving->scrollX = editor->GetScrollX();
+    }
+    if (!newItem.IsOk())
+        return true;
+    SetReadOnlyIndicator(OdMsg(1));
+    page->SaveDocument(true, true);
+    if (!OpenItem(newItem))
+        return false;
+    if (!IsSelected(newItem)) {
+        OdTreeSelectionGuard guard(this);
+        SelectItem(newItem, true);
+    }
+    return true;
+}
+
+void OdTreeCtrl::UpdateCurrentItem()
+{
+    wxTreeItemId item = GetCurrentItem();
+    OdTreeItemData* data = GetItemDataOf(item);
+    if (!data || !page)
+        return;
+    // Saved before the folder is read again: the open document's item may be among the children
+    // that are rebuilt, and a failed save must still find it to keep the text.
+    page->SaveDocument(true, true);
+    if (data->isFolder)
+        RefreshItem(item);
+    SelectionChanged(wxTreeItemId(), item);
+}
+
+void OdTreeCtrl::RenameOpenedItem(const wxTreeItemId& item, OdTreeItemData* data, const wxString& newPath,
+                                  const wxString& newName)
+{
+    if (!item.IsOk())
+        return;
+    if (!data)
+        data = GetItemDataOf(item);
+    if (!data)
+        return;
+    data->path = newPath;
+    data->name = newName;
+    pathLine->SetValue(newPath);
+    wxTreeItemId parent = GetItemParent(item);
+    if (parent.IsOk())
+        SortChildren(parent);
+    SetItemText(item, newName);
+    if (data->isFolder)
+        RefreshItem(item);
+}
+
+void OdTreeCtrl::ShowContextMenu(const wxPoint& at)
+{
+    wxMenu menu;
+    menu.AppendSubMenu(OdBuildFileOperationMenu(), OdMsg(43));
+    menu.Append(CMD_NEW_TEXT, OdMsg(29));
+    menu.Append(CMD_NEW_FOLDER, OdMsg(30));
+    menu.AppendSeparator();
+    menu.Append(CMD_UPDATE, OdMsg(45));
+    menu.Append(CMD_PROPERTIES, OdMsg(75));
+    PopupMenu(&menu, at);
+}
+
+void OdTreeCtrl::OnItemExpanding(wxTreeEvent& event)
+{
+    wxTreeItemId item = event.GetItem();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie)) {
+        OdTreeItemData* data = GetItemDataOf(child);
+        if (data && data->isFolder && !data->listed) {
+            Populate(child, data->path, 2);
+            data->listed = true;
+        }
+    }
+}
+
+void OdTreeCtrl::OnItemCollapsing(wxTreeEvent& event)
+{
+    if (event.GetItem() == GetRootItem())
+        event.Veto();
+}
+
+void OdTreeCtrl::OnSelChanging(wxTreeEvent& event)
+{
+    if (selectionEventsOff == 0 && !SelectionChanging(event.GetOldItem(), event.GetItem()))
+        event.Veto();
+}
+
+void OdTreeCtrl::OnSelChanged(wxTreeEvent& event)
+{
+    if (selectionEventsOff == 0) {
+        ++toolkitSelectionDepth;
+        SelectionChanged(event.GetOldItem(), event.GetItem());
+        --toolkitSelectionDepth;
+    }
+    event.Skip();
+}
+
+void OdTreeCtrl::OnItemDeleted(wxTreeEvent& event)
+{
+    if (event.GetItem() == contextItem)
+        contextItem = wxTreeItemId();
+    if (event.GetItem() == pendingRemoval)
+        pendingRemoval = wxTreeItemId();
+    if (page)
+        page->ForgetItem(GetItemDataOf(event.GetItem()));
+}
+
+// Double clicks neither open nor fold: a single selection already opened the item.
+void OdTreeCtrl::OnItemActivated(wxTreeEvent&) {}
+
+void OdTreeCtrl::OnRightDown(wxMouseEvent& event)
+{
+    // The clicked item becomes the one the menu's commands act on, without changing the selection
+    // (which would open it).
+    int flags = 0;
+    wxTreeItemId item = HitTest(event.GetPosition(), flags);
+    if (item.IsOk())
+        contextItem = item;
+    SetFocus();
+}
+
+void OdTreeCtrl::OnRightUp(wxMouseEvent& event)
+{
+    int flags = 0;
+    wxTreeItemId item = HitTest(event.GetPosition(), flags);
+    if (item.IsOk())
+        ShowContextMenu(event.GetPosition());
+}
+
+void OdTreeCtrl::OnMouseEnter(wxMouseEvent& event)
+{
+    event.Skip();
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
+    if (!page || !top || !top->IsActive() || !IsLabelIdle())
+        return;
+    if (settings->auto_save)
+        page->SaveDocument(true);
+    SetFocus();
+}

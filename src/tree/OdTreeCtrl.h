@@ -1,0 +1,91 @@
+#pragma once
+#include "tree/OdTreeItemData.h"
+#include "util/OdRet.h"
+
+#include <wx/treectrl.h>
+
+class OdPanel;
+class OdSettings;
+class wxTextCtrl;
+
+// The folder tree of one root page. It reads the disk three levels ahead of what the user opened,
+// lists only files whose extension is registered, and turns every selection into a document opened
+// on its page (saving the one being left first).
+class OdTreeCtrl : public wxTreeCtrl {
+public:
+    // Resolves the root path held by `pathLine` (asking the user while the folder is missing),
+    // writes the final path back into it and lists the root three levels deep.
+    OdTreeCtrl(wxWindow* parent, OdPanel* page, OdSettings* settings, wxTextCtrl* pathLine);
+    ~OdTreeCtrl() override;
+
+    // A configured root as a folder path: "." and ".." (alone or followed by "/") stand for the
+    // current directory and its parent, other relative paths are taken from the current directory.
+    static wxString ResolveRootPath(const wxString& configured, const wxString& currentDir);
+
+    // Adds the entries of `folder` below `parent`, `depth` + 1 levels deep, and sorts them.
+    void Populate(const wxTreeItemId& parent, const wxString& folder, int depth);
+    // Reads a folder item's children again from disk.
+    void RefreshItem(const wxTreeItemId& item);
+    // Opens what the item stands for on the page. False when the item turned out to be gone from
+    // disk and was removed from the tree.
+    bool OpenItem(const wxTreeItemId& item);
+    // Appends the path of every expanded folder under and including `item`, depth first.
+    void CollectExpanded(const wxTreeItemId& item, wxArrayString& expanded) const;
+    // Expands the listed folders and opens the listed files, removing what it used from both lists.
+    void RestoreState(const wxTreeItemId& item, wxArrayString& expanded, wxArrayString& lastEdited);
+    // The caret item, while at least one item is selected.
+    wxTreeItemId GetCurrentItem() const;
+    // Moves the caret to the item (running the selection handling when it really moves, which opens
+    // the item), then optionally unselects every item, then optionally selects the item.
+    void SelectOnly(const wxTreeItemId& item, bool select, bool unselectOthers);
+    // Gives the item a new path and name (after a first save, rename or drop) and re-sorts it.
+    void RenameOpenedItem(const wxTreeItemId& item, OdTreeItemData* data, const wxString& newPath,
+                          const wxString& newName);
+    // Command 16: saves, re-reads the current folder from disk, and opens the current item again.
+    void UpdateCurrentItem();
+
+    OdTreeItemData* GetItemDataOf(const wxTreeItemId& item) const;
+    // The icon of a file item with the current settings.
+    int IconOf(const OdTreeItemData& data) const;
+    OdPanel* GetPage() const { return page; }
+    OdSettings* GetSettings() const { return settings; }
+    // True unless a label is being edited.
+    bool IsLabelIdle() const { return GetEditControl() == nullptr; }
+    // Writes status field 1 of the main window (the read-only indicator).
+    void SetReadOnlyIndicator(const wxString& text);
+
+protected:
+    int OnCompareItems(const wxTreeItemId& item1, const wxTreeItemId& item2) override;
+
+private:
+    void SetUpRoot();
+    bool SelectionChanging(const wxTreeItemId& oldItem, const wxTreeItemId& newItem);
+    // False when the new item was removed while opening.
+    bool SelectionChanged(const wxTreeItemId& oldItem, const wxTreeItemId& newItem);
+    void RemoveAndSelectParent(const wxTreeItemId& item);
+    void ShowContextMenu(const wxPoint& at);
+
+    void OnItemExpanding(wxTreeEvent& event);
+    void OnItemCollapsing(wxTreeEvent& event);
+    void OnSelChanging(wxTreeEvent& event);
+    void OnSelChanged(wxTreeEvent& event);
+    void OnItemDeleted(wxTreeEvent& event);
+    void OnItemActivated(wxTreeEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnMouseEnter(wxMouseEvent& event);
+
+    OdPanel* page;
+    OdSettings* settings;
+    wxTextCtrl* pathLine;
+    // The item a right click made the caret item without changing the selection.
+    wxTreeItemId contextItem;
+    // While set, selection events come from the program itself and are not handled.
+    int selectionEventsOff = 0;
+    // Inside the control's own selection report, items are removed only after it returns.
+    int toolkitSelectionDepth = 0;
+    wxTreeItemId pendingRemoval;
+
+    friend class OdTreeSelectionGuard;
+    wxDECLARE_EVENT_TABLE();
+};

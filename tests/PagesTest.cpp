@@ -1,0 +1,558 @@
+#include "PagesTestUtil.h"
+#include "TestHarness.h"
+#include "frame/OdMenus.h"
+#include "frame/OndrelFrame.h"
+#include "pages/OdI_TextCtrl.h"
+#include "pages/OdNotebook.h"
+#include "pages/OdPanel.h"
+#include "pages/OdPropertiesDlg.h"
+#include "pages/OdSplitWin.h"
+#include "settings/OdSettings.h"
+#include "text/OdTextCtrl.h"
+#include "tree/OdTreeCtrl.h"
+
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <sys/stat.h>
+
+using namespace pagestest;
+
+namespace {
+
+// The real main window over two roots:
+//   notes/ a.txt b.txt folder/ c.txt     more/ m.txt
+class PagesTest : public ::testing::Test {
+protected:
+    testutil::TempDir dir;
+    std::unique_ptr<OdSettings> settings = OdSettings::Defaults(dir.File("Od.ini"));
+    OndrelFrame* frame = nullptr;
+    wxString notes, more;
+
+    void SetUp() override
+    {
+        notes = dir.File("notes");
+        more = dir.File("more");
+        MakeFolder(notes + "/folder");
+        MakeFolder(more);
+        testutil::WriteBytes(notes + "/a.txt", "alpha\r\nline 1\r\nline 2\r\n");
+        testutil::WriteBytes(notes + "/b.txt", "bravo\r\n");
+        testutil::WriteBytes(notes + "/folder/c.txt", "charlie\r\n");
+        testutil::WriteBytes(more + "/m.txt", "mike\r\n");
+        settings->ClearRoots();
+        settings->AddRoot("notes", notes);
+        settings->AddRoot("more", more);
+    }
+
+    void TearDown() override { Discard(); }
+
+    OndrelFrame* Open(OdSettings* with = nullptr)
+    {
+        frame = new OndrelFrame("Ondrel 1.3d", with ? with : settings.get(), wxPoint(50, 50), wxSize(800, 560),
+                                wxDEFAULT_FRAME_STYLE);
+        frame->Show();
+        return frame;
+    }
+
+    // Gone without the close sequence (no question, no settings written).
+    void Discard()
+    {
+        if (!frame)
+            return;
+        wxWindowID id = frame->GetId();
+        frame->Destroy();
+        testutil::YieldUntil([&] { return wxWindow::FindWindowById(id) == nullptr; });
+        frame = nullptr;
+    }
+
+    // Closed the way the user closes it; true when the window went away.
+    bool CloseByUser()
+    {
+        wxWindowID id = frame->GetId();
+        frame->Close();
+        bool gone = testutil::YieldUntil([&] { return wxWindow::FindWindowById(id) == nullptr; }, 2000);
+        if (gone)
+            frame = nullptr;
+        return gone;
+    }
+
+    OdNotebook* Book() const { return frame->GetNotebook(); }
+    OdPanel* Page(size_t i = 0) const { return Book()->GetPanel(i); }
+    OdTreeCtrl* Tree(size_t i = 0) const { return Page(i)->GetTree(); }
+    OdTextCtrl* Editor(size_t i = 0) const
+    {
+        auto* text = dynamic_cast<OdI_TextCtrl*>(Page(i)->GetCurrentEditor());
+        return text ? text->GetControl() : nullptr;
+    }
+    wxTreeItemId Item(const wxString& path, size_t i = 0) const { return FindItem(Tree(i), path); }
+    void Select(const wxString& path, size_t i = 0) { Tree(i)->SelectOnly(Item(path, i), true, true); }
+    void Deactivate()
+    {
+        wxActivateEvent event(wxEVT_ACTIVATE, false, frame->GetId());
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+    wxString StatusField(int field) const { return frame->GetStatusBar()->GetStatusText(field); }
+};
+
+}  // namespace
+
+TEST_F(PagesTest, PagesHoldTheRootsAndSelectingAFileOpensIt)
+{
+    Open();
+    ASSERT_EQ(Book()->GetPageCount(), 2u);
+    EXPECT_EQ(Book()->GetPageText(0), "notes");
+    EXPECT_EQ(Book()->GetPageText(1), "more");
+    EXPECT_EQ(Page()->GetName(), "panel");
+    EXPECT_EQ(Page()->GetPathLine()->GetName(), "text");
+    EXPECT_EQ(Page()->GetSplitter()->GetName(), "splitter");
+    EXPECT_EQ(Page()->GetSplitter()->GetWindow1(), Tree());
+    EXPECT_EQ(Page()->GetSplitter()->GetSashPosition(), 200);
+    // Before anything is opened the plain-text editor is shown, empty and not editable.
+    ASSERT_TRUE(Editor());
+    EXPECT_FALSE(Editor()->IsEditable());
+
+    Select(notes + "/a.txt");
+    EXPECT_EQ(Editor()->GetValue(), "alpha\nline 1\nline 2\n");
+    EXPECT_TRUE(Editor()->IsEditable());
+    EXPECT_FALSE(Page()->GetCurrentEditor()->HasChanges());
+    EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes + "/a.txt");
+    EXPECT_EQ(Page()->GetCurrentItem(), Tree()->GetItemDataOf(Item(notes + "/a.txt")));
+
+    // A folder shows the folder pane listing its direct contents.
+    Select(notes);
+    EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes);
+    EXPECT_NE(Page()->GetCurrentEditor(), Page()->GetEditors().Get(0));
+    wxListCtrl* list = dynamic_cast<wxListCtrl*>(Page()->GetSplitter()->GetWindow2()->FindWindow(66));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(0, 1), "folder");
+    EXPECT_EQ(list->GetItemText(0, 0), "");
+    EXPECT_EQ(list->GetItemText(1, 0), "*");
+    EXPECT_EQ(list->GetItemText(1, 1), "a.txt");
+    EXPECT_EQ(list->GetItemText(1, 2), "alpha");
+    EXPECT_EQ(list->GetItemText(2, 2), "bravo");
+    // The document last opened stays the page's current item.
+    EXPECT_EQ(Page()->GetCurrentItem(), Tree()->GetItemDataOf(Item(notes + "/a.txt")));
+
+    // Reopening restores the caret where the user left it during this run.
+    Select(notes + "/a.txt");
+    Editor()->SetInsertionPoint(9);
+    Select(notes + "/b.txt");
+    EXPECT_EQ(Editor()->GetInsertionPoint(), 0);
+    Select(notes + "/a.txt");
+    EXPECT_EQ(Editor()->GetInsertionPoint(), 9);
+}
+
+TEST_F(PagesTest, WithoutAutoSaveLeavingAnEditedFileAsks)
+{
+    settings->auto_save = false;
+    Open();
+    WaitShown(frame);
+    OdTreeCtrl* tree = Tree();
+    tree->Expand(tree->GetRootItem());
+
+    // Typed for real, left by a real click: Yes writes the file (CR LF line ends).
+    ClickItem(tree, Item(notes + "/a.txt"));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Page()->GetPathLine()->GetValue() == notes + "/a.txt"; }));
+    Editor()->SetFocus();
+    Editor()->SetInsertionPoint(0);
+    wxUIActionSimulator sim;
+    sim.Text("xy");
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Editor()->GetValue().StartsWith("xyalpha"); }));
+    wxTEST_DIALOG(
+        {
+            ClickItem(tree, Item(notes + "/b.txt"));
+            testutil::YieldUntil([&] { return Page()->GetPathLine()->GetValue() == notes + "/b.txt"; });
+        },
+        ExpectMessage(86, wxID_YES));
+    EXPECT_EQ(testutil::ReadBytes(notes + "/a.txt"), "xyalpha\r\nline 1\r\nline 2\r\n");
+    EXPECT_EQ(Editor()->GetValue(), "bravo\n");
+
+    // No leaves the file as it is and still opens the other one.
+    Editor()->WriteText("changed ");
+    wxTEST_DIALOG(Select(notes + "/a.txt"), ExpectMessage(86, wxID_NO));
+    EXPECT_EQ(testutil::ReadBytes(notes + "/b.txt"), "bravo\r\n");
+    EXPECT_EQ(Editor()->GetValue(), "xyalpha\nline 1\nline 2\n");
+
+    // Deactivation saves nothing and asks nothing without AutoSave.
+    Editor()->WriteText("q");
+    Deactivate();
+    EXPECT_EQ(testutil::ReadBytes(notes + "/a.txt"), "xyalpha\r\nline 1\r\nline 2\r\n");
+    // An unchanged document is never asked about.
+    Editor()->ChangeValue("xyalpha\nline 1\nline 2\n");
+    Select(notes + "/b.txt");
+    EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes + "/b.txt");
+}
+
+TEST_F(PagesTest, AutoSaveSavesSilentlyAtEveryLeavingMoment)
+{
+    settings->auto_save = true;
+    Open();
+    Select(notes + "/a.txt");
+    Editor()->SetInsertionPoint(Editor()->GetLastPosition());
+    Editor()->WriteText("1");
+    Select(notes + "/b.txt");   // selecting another item
+    EXPECT_EQ(testutil::ReadBytes(notes + "/a.txt"), "alpha\r\nline 1\r\nline 2\r\n1");
+
+    Editor()->WriteText("2");
+    Deactivate();   // another application takes the focus
+    EXPECT_EQ(testutil::ReadBytes(notes + "/b.txt"), "2bravo\r\n");
+
+    Editor()->WriteText("3");
+    Book()->SetSelection(1);   // switching tabs
+    EXPECT_EQ(testutil::ReadBytes(notes + "/b.txt"), "23bravo\r\n");
+
+    Book()->SetSelection(0);
+    Editor()->WriteText("4");
+    ASSERT_TRUE(CloseByUser());   // closing
+    EXPECT_EQ(testutil::ReadBytes(notes + "/b.txt"), "234bravo\r\n");
+    // The close wrote the settings with the open file and the expanded folders.
+    auto reread = std::make_unique<OdSettings>(dir.Path());
+    EXPECT_EQ(Vector(reread->last_edited), (std::vector<wxString>{notes + "/b.txt"}));
+}
+
+TEST_F(PagesTest, TheSaveCommandSavesWithoutAskingWhenAutoSaveIsOff)
+{
+    settings->auto_save = false;
+    Open();
+    Select(notes + "/b.txt");
+    Editor()->WriteText("s");
+    wxCommandEvent save(wxEVT_MENU, CMD_SAVE);
+    frame->ProcessWindowEvent(save);
+    EXPECT_EQ(testutil::ReadBytes(notes + "/b.txt"), "sbravo\r\n");
+    EXPECT_FALSE(frame->GetMenuBar()->IsChecked(CMD_AUTO_SAVE));
+    EXPECT_FALSE(settings->auto_save);
+}
+
+TEST_F(PagesTest, AFailedSaveKeepsTheTextAndBringsItBack)
+{
+    settings->auto_save = true;
+    Open();
+    Select(notes + "/a.txt");
+    chmod((notes + "/a.txt").fn_str(), 0444);   // made read-only outside the program
+    Editor()->SetInsertionPoint(0);
+    Editor()->WriteText("kept ");
+    wxTEST_DIALOG(Select(notes + "/b.txt"), ExpectMessage(110));
+    EXPECT_EQ(testutil::ReadBytes(notes + "/a.txt"), "alpha\r\nline 1\r\nline 2\r\n");
+    EXPECT_EQ(Editor()->GetValue(), "bravo\n");   // leaving was not refused
+    OdTreeItemData* a = Tree()->GetItemDataOf(Item(notes + "/a.txt"));
+    EXPECT_EQ(a->unsavedText, "kept alpha\nline 1\nline 2\n");
+
+    // Back on it: message 111 and the edited text, not the file's, read-only as the file is.
+    wxTEST_DIALOG(Select(notes + "/a.txt"), ExpectMessage(111));
+    EXPECT_EQ(Editor()->GetValue(), "kept alpha\nline 1\nline 2\n");
+    EXPECT_FALSE(Editor()->IsEditable());
+    EXPECT_EQ(StatusField(1), OdMsg(79));
+
+    // Once writable again, the kept text is what gets saved.
+    chmod((notes + "/a.txt").fn_str(), 0644);
+    Select(notes + "/b.txt");
+    wxTEST_DIALOG(Select(notes + "/a.txt"), ExpectMessage(111));
+    EXPECT_TRUE(Editor()->IsEditable());
+    EXPECT_TRUE(Page()->GetCurrentEditor()->HasChanges());
+    Select(notes + "/b.txt");
+    EXPECT_EQ(testutil::ReadBytes(notes + "/a.txt"), "kept alpha\r\nline 1\r\nline 2\r\n");
+    EXPECT_TRUE(a->unsavedText.empty());
+    Select(notes + "/a.txt");   // no message any more
+    EXPECT_EQ(Editor()->GetValue(), "kept alpha\nline 1\nline 2\n");
+
+    // A failed save at close keeps the window open.
+    chmod((notes + "/a.txt").fn_str(), 0444);
+    Editor()->WriteText("more ");
+    wxTEST_DIALOG(frame->Close(), ExpectMessage(110));
+    for (int i = 0; i < 10; ++i)
+        wxYield();
+    EXPECT_TRUE(frame->IsShown());
+}
+
+TEST_F(PagesTest, ExpandedFoldersAndOpenFilesComeBackAfterARestart)
+{
+    Open();
+    Tree()->Expand(Tree()->GetRootItem());
+    Tree()->Expand(Item(notes + "/folder"));
+    Select(notes + "/folder/c.txt");
+    Book()->SetSelection(1);
+    Select(more + "/m.txt", 1);
+    ASSERT_TRUE(CloseByUser());
+
+    auto reread = std::make_unique<OdSettings>(dir.Path());
+    Open(reread.get());
+    Book()->RestoreAll();
+    EXPECT_TRUE(Tree()->IsExpanded(Item(notes + "/folder")));
+    EXPECT_EQ(Tree()->GetCurrentItem(), Item(notes + "/folder/c.txt"));
+    EXPECT_EQ(Page(0)->GetPathLine()->GetValue(), notes + "/folder/c.txt");
+    EXPECT_EQ(Tree(1)->GetCurrentItem(), Item(more + "/m.txt", 1));
+    Discard();
+}
+
+TEST_F(PagesTest, InsertionsWorkOnAnEditableNoteOnly)
+{
+    settings->ins_string = Strings({"plain", "path %f"});
+    testutil::WriteBytes(dir.File("insert.txt"), "from file\r\n");
+    Open();
+    Select(notes + "/b.txt");
+    Editor()->SetInsertionPoint(0);
+    OdPanel* page = Page();
+    wxDateTime now = wxDateTime::Now();
+    page->ExecuteCommand(CMD_INSERT_DATE);
+    EXPECT_TRUE(Editor()->GetValue().StartsWith(OdPanel::DateText(now))) << Editor()->GetValue();
+    Editor()->ChangeValue("");
+    page->ExecuteCommand(CMD_INSERT_TIME);
+    EXPECT_TRUE(Editor()->GetValue().Matches("??:??:??")) << Editor()->GetValue();
+    Editor()->ChangeValue("");
+    page->ExecuteCommand(CMD_INSERT_RIGHT_ARROW);
+    page->ExecuteCommand(CMD_INSERT_LEFT_ARROW);
+    EXPECT_EQ(Editor()->GetValue(), "-><-");
+    Editor()->ChangeValue("");
+    wxTEST_DIALOG(page->ExecuteCommand(CMD_INSERT_STRING), ChooseSingle(1));
+    EXPECT_EQ(Editor()->GetValue(), "path " + notes + "/b.txt");
+    Editor()->ChangeValue("");
+    wxTEST_DIALOG(page->ExecuteCommand(CMD_INSERT_FILE), ChooseFile(dir.File("insert.txt")));
+    EXPECT_EQ(Editor()->GetValue(), "from file");   // the file reader drops the last line end
+
+    // Jump: a line number moves the caret to that line's start; anything else does nothing.
+    Editor()->ChangeValue("zero\none\ntwo\n");
+    Editor()->SetInsertionPoint(2);
+    wxTEST_DIALOG(page->ExecuteCommand(CMD_JUMP), AnswerText("abc"));
+    EXPECT_EQ(Editor()->GetInsertionPoint(), 2);
+    wxTEST_DIALOG(page->ExecuteCommand(CMD_JUMP), AnswerText("-1"));
+    EXPECT_EQ(Editor()->GetInsertionPoint(), 2);
+    wxTEST_DIALOG(page->ExecuteCommand(CMD_JUMP), AnswerText("2"));
+    EXPECT_EQ(Editor()->GetInsertionPoint(), 9);
+    wxTEST_DIALOG(page->ExecuteCommand(CMD_JUMP), AnswerText("0"));
+    EXPECT_EQ(Editor()->GetInsertionPoint(), 0);
+    Editor()->ChangeValue("bravo\n");
+
+    // A read-only note takes nothing: no dialog opens and the text stays.
+    chmod((notes + "/a.txt").fn_str(), 0444);
+    Select(notes + "/a.txt");
+    EXPECT_FALSE(Editor()->IsEditable());
+    for (int command : {CMD_INSERT_DATE, CMD_INSERT_TIME, CMD_INSERT_RIGHT_ARROW, CMD_INSERT_LEFT_ARROW,
+                        CMD_INSERT_STRING, CMD_INSERT_FILE})
+        page->ExecuteCommand(command);
+    EXPECT_EQ(Editor()->GetValue(), "alpha\nline 1\nline 2\n");
+    EXPECT_FALSE(page->GetCurrentEditor()->HasChanges());
+}
+
+TEST_F(PagesTest, InsertedTimeDropsSecondsWhenAsked)
+{
+    wxDateTime when(7, wxDateTime::Mar, 2024, 9, 5, 3);
+    EXPECT_EQ(OdPanel::DateText(when), "2024-03-07");
+    EXPECT_EQ(OdPanel::TimeText(when, false), "09:05:03");
+    EXPECT_EQ(OdPanel::TimeText(when, true), "09:05");
+    struct Row {
+        const char* answer;
+        bool ok;
+        long line;
+    };
+    const Row rows[] = {{"12", true, 12}, {"0", true, 0}, {"abc", false, 0}, {"-3", false, 0},
+                        {"", false, 0},   {"1.5", false, 0}, {"7x", false, 0}};
+    for (const Row& row : rows) {
+        long line = -1;
+        EXPECT_EQ(OdPanel::ParseLineNumber(row.answer, line), row.ok) << row.answer;
+        if (row.ok) {
+            EXPECT_EQ(line, row.line);
+        }
+    }
+}
+
+TEST_F(PagesTest, DroppingAFolderOnTheTabsAddsARoot)
+{
+    Open();
+    wxString dropped = dir.File("notes.2024");
+    MakeFolder(dropped);
+    testutil::WriteBytes(dropped + "/x.txt", "x\r\n");
+    testutil::WriteBytes(dir.File("loose.txt"), "l\r\n");
+    auto* files = new wxString[2]{dropped, dir.File("loose.txt")};   // the event deletes them
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, files);
+    Book()->ProcessWindowEvent(drop);
+    ASSERT_EQ(Book()->GetPageCount(), 4u);
+    EXPECT_EQ(Book()->GetPageText(2), "notes");
+    EXPECT_EQ(settings->GetRootEntry(2)->name, "notes");
+    EXPECT_EQ(settings->GetRootEntry(2)->path, dropped);
+    EXPECT_TRUE(FindItem(Tree(2), dropped + "/x.txt").IsOk());
+    // A dropped file adds the folder that holds it, named after the file.
+    EXPECT_EQ(Book()->GetPageText(3), "loose");
+    EXPECT_EQ(settings->GetRootEntry(3)->path, dir.Path());
+    EXPECT_EQ(OdNotebook::RootNameFor("/a/.hidden"), ".hidden");
+    EXPECT_EQ(OdNotebook::RootNameFor("/a/b.c.d/"), "b.c");
+}
+
+TEST_F(PagesTest, TheSashPositionSurvivesARestart)
+{
+    settings->GetRootEntry(0)->split = 240;
+    Open();
+    WaitShown(frame);
+    OdSplitWin* splitter = Page()->GetSplitter();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return splitter->GetSashPosition() == 240; }));
+    // Drag the sash 60 pixels to the right.
+    wxPoint sash = splitter->ClientToScreen(wxPoint(240 + splitter->GetSashSize() / 2, splitter->GetClientSize().y / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(sash);
+    wxYield();
+    sim.MouseDown();
+    wxYield();
+    for (int x = 10; x <= 60; x += 10) {
+        sim.MouseMove(sash + wxSize(x, 0));
+        wxYield();
+    }
+    sim.MouseUp();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return settings->GetRootEntry(0)->split == 300; }))
+        << settings->GetRootEntry(0)->split;
+    ASSERT_TRUE(CloseByUser());
+
+    auto reread = std::make_unique<OdSettings>(dir.Path());
+    EXPECT_EQ(reread->GetRootEntry(0)->split, 300);
+    Open(reread.get());
+    WaitShown(frame);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return Page()->GetSplitter()->GetSashPosition() == 300; }));
+    Discard();
+}
+
+TEST_F(PagesTest, ANewUnnamedTextIsNamedFromItsFirstLineWhenSaved)
+{
+    settings->auto_save = true;
+    Open();
+    OdTreeCtrl* tree = Tree();
+    wxTreeItemId folder = Item(notes + "/folder");
+    auto* data = new OdTreeItemDataNoName(notes + "/folder");
+    wxTreeItemId fresh = tree->AppendItem(folder, OdNoNameLabel, IconText, -1, data);
+    tree->SelectOnly(fresh, true, true);
+    EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes + "/folder/<Nothing>");
+    EXPECT_EQ(Editor()->GetValue(), "");
+    EXPECT_TRUE(Editor()->IsEditable());
+
+    // A text that gives no name cannot be left: messages 118 and 110, and it stays selected.
+    Editor()->WriteText("//\n::");
+    wxTEST_DIALOG(Select(notes + "/b.txt"), ExpectMessage(118), ExpectMessage(110));
+    EXPECT_EQ(tree->GetCurrentItem(), fresh);
+    EXPECT_EQ(Editor()->GetValue(), "//\n::");
+
+    Editor()->ChangeValue("My: note/1\nbody");
+    Select(notes + "/b.txt");
+    EXPECT_EQ(testutil::ReadBytes(notes + "/folder/My note1.txt"), "My: note/1\r\nbody");
+    EXPECT_EQ(tree->GetItemText(fresh), "My note1.txt");
+    EXPECT_EQ(data->path, notes + "/folder/My note1.txt");
+    EXPECT_EQ(ChildLabels(tree, folder), (std::vector<wxString>{"My note1.txt", "c.txt"}));
+
+    // A second new text with the same first line: message 119, the first file untouched.
+    auto* second = new OdTreeItemDataNoName(notes + "/folder");
+    wxTreeItemId again = tree->AppendItem(folder, OdNoNameLabel, IconText, -1, second);
+    tree->SelectOnly(again, true, true);
+    Editor()->ChangeValue("My: note/1\nother");
+    wxTEST_DIALOG(Select(notes + "/b.txt"), ExpectMessage(119), ExpectMessage(110));
+    EXPECT_EQ(testutil::ReadBytes(notes + "/folder/My note1.txt"), "My: note/1\r\nbody");
+    EXPECT_EQ(tree->GetCurrentItem(), again);
+}
+
+TEST_F(PagesTest, PropertiesDescribeTheShownPath)
+{
+    auto rows = OdFileProperties(notes + "/b.txt", true);
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows[0].second, notes + "/b.txt");
+    EXPECT_EQ(rows[1].second, "Plain text");
+    EXPECT_EQ(rows[2].second, "7 bytes");
+    chmod((notes + "/b.txt").fn_str(), 0444);
+    rows = OdFileProperties(notes + "/b.txt", true);
+    EXPECT_EQ(rows.back().second, "yes");
+    EXPECT_EQ(OdFileProperties(notes, true)[1].second, "Folder");
+
+    Open();
+    Select(notes + "/b.txt");
+    class ExpectProperties : public wxExpectModalBase<OdPropertiesDlg> {
+    protected:
+        int OnInvoked(OdPropertiesDlg*) const override { return wxID_OK; }
+    };
+    wxTEST_DIALOG(Page()->ExecuteCommand(CMD_PROPERTIES), ExpectProperties());
+}
+
+TEST_F(PagesTest, TheMouseEnteringTheTreeSavesUnderAutoSave)
+{
+    settings->auto_save = true;
+    Open();
+    WaitShown(frame);
+    frame->Raise();
+    if (!testutil::YieldUntil([&] { return frame->IsActive(); }, 1000))
+        GTEST_SKIP() << "the display gives the window no activation";
+    Select(notes + "/b.txt");
+    wxUIActionSimulator sim;
+    wxRect editorRect = Editor()->GetScreenRect();
+    sim.MouseMove(editorRect.GetPosition() + wxSize(40, 40));
+    wxYield();
+    Editor()->WriteText("m");
+    wxRect treeRect = Tree()->GetScreenRect();
+    sim.MouseMove(treeRect.GetPosition() + wxSize(treeRect.width / 2, treeRect.height - 20));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return testutil::ReadBytes(notes + "/b.txt") == "mbravo\r\n"; }));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return Tree()->HasFocus(); }));
+}
+
+TEST_F(PagesTest, ARightClickPointsTheMenuAtAnItemWithoutOpeningIt)
+{
+    Open();
+    WaitShown(frame);
+    OdTreeCtrl* tree = Tree();
+    tree->Expand(tree->GetRootItem());
+    Select(notes + "/a.txt");
+    wxTreeItemId b = Item(notes + "/b.txt");
+    tree->EnsureVisible(b);
+    wxYield();
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(b, rect, true));
+    bool menuShown = false;
+    bool menuClosed = false;
+    // The menu runs its own loop: close it from inside that loop once it is open.
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (menuShown && !menuClosed)
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    std::vector<wxString> labels;
+    tree->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (!menuShown && event.GetMenu()) {
+            for (wxMenuItem* item : event.GetMenu()->GetMenuItems())
+                labels.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabel());
+        }
+        menuShown = true;
+        event.Skip();
+    });
+    tree->Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+        menuClosed = true;
+        event.Skip();
+    });
+    closer.Start(300);
+    wxUIActionSimulator sim;
+    sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxSize(8, rect.height / 2)));
+    wxYield();
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return menuClosed; }));
+    closer.Stop();
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(labels, (std::vector<wxString>{OdMsg(43), OdMsg(29), OdMsg(30), "-", OdMsg(45), OdMsg(75)}));
+    EXPECT_EQ(tree->GetCurrentItem(), b);
+    EXPECT_TRUE(tree->IsSelected(Item(notes + "/a.txt")));
+    EXPECT_FALSE(tree->IsSelected(b));
+    EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes + "/a.txt");
+    // The next selection forgets the pointed item.
+    Select(notes + "/folder");
+    EXPECT_EQ(tree->GetCurrentItem(), Item(notes + "/folder"));
+}
+
+TEST_F(PagesTest, AFileNoEditorOpensLeavesTheOpenDocumentAlone)
+{
+    settings->auto_save = true;
+    testutil::WriteBytes(notes + "/map.odz", "PK\x03\x04");
+    Open();
+    Select(notes + "/b.txt");
+    Editor()->WriteText("b ");
+    Select(notes + "/map.odz");
+    // Nothing opened it: the text stays where it belongs and the tag file is untouched.
+    EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes + "/b.txt");
+    EXPECT_EQ(Page()->GetCurrentItem(), Tree()->GetItemDataOf(Item(notes + "/b.txt")));
+    Select(notes + "/a.txt");
+    EXPECT_EQ(testutil::ReadBytes(notes + "/map.odz"), "PK\x03\x04");
+    EXPECT_EQ(testutil::ReadBytes(notes + "/b.txt"), "b bravo\r\n");
+}

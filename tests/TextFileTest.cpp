@@ -1,0 +1,504 @@
+#include "TestHarness.h"
+#include "text/OdTextFile.h"
+#include "text/OdTextFileToStr.h"
+
+#include <wx/dir.h>
+
+#include <csignal>
+#include <string>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using testutil::ReadBytes;
+using testutil::TempDir;
+using testutil::WriteBytes;
+
+namespace {
+
+wxString W(const wchar_t* s) { return wxString(s); }
+
+wxString Fixture(const char* name) { return wxString(ONDREL_TEST_DATA) + "/text/" + name; }
+
+std::string WithCrLf(const std::string& bytes)
+{
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            out += "\r\n";
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else if (bytes[i] == '\n') {
+            out += "\r\n";
+        } else {
+            out += bytes[i];
+        }
+    }
+    return out;
+}
+
+size_t FileCount(const wxString& dir)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(dir, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    return files.size();
+}
+
+// Paths that exist but cannot be read as files; which ones apply depends on who runs the tests.
+struct UnreadablePath {
+    const char* what;
+    wxString path;
+};
+
+std::vector<UnreadablePath> UnreadablePaths(const TempDir& dir)
+{
+    std::vector<UnreadablePath> paths;
+    paths.push_back({"missing file", dir.File("missing.txt")});
+    paths.push_back({"folder", dir.Path()});
+    // A FIFO without a writer would block a plain open for reading.
+    wxString fifo = dir.File("fifo");
+    if (mkfifo(fifo.fn_str(), 0644) == 0)
+        paths.push_back({"fifo", fifo});
+    // Opening a socket fails even for root.
+    wxString sock = dir.File("sock");
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string native(sock.fn_str());
+    if (fd >= 0 && native.size() < sizeof addr.sun_path) {
+        native.copy(addr.sun_path, native.size());
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+            paths.push_back({"socket", sock});
+    }
+    if (fd >= 0)
+        close(fd);
+    // A regular file whose read fails after the open succeeded.
+    paths.push_back({"read error (/proc/self/mem)", "/proc/self/mem"});
+    // Root reads files without permissions, so this one only counts for other users.
+    if (geteuid() != 0) {
+        wxString locked = dir.File("locked.txt");
+        WriteBytes(locked, "secret");
+        chmod(locked.fn_str(), 0);
+        paths.push_back({"file without read permission", locked});
+    }
+    return paths;
+}
+
+}  // namespace
+
+// ---- OdTextFileToStr ----
+
+TEST(TextFileToStr, LoadsUtf8AsJoinedLines)
+{
+    TempDir dir;
+    wxString f = dir.File("u.txt");
+    WriteBytes(f, "\xEF\xBB\xBF" "first\r\n\r\n\xE3\x81\x82 third\rfourth\n");
+    OdTextFileToStr file(f);
+    EXPECT_EQ(file.GetCharCode(), CharCode::Undetermined);
+    OdUndefinedBytes offsets{42};
+    ASSERT_TRUE(file.Load(CharCode::ShiftJis, offsets).Ok());
+    EXPECT_TRUE(offsets.empty());
+    EXPECT_EQ(file.GetCharCode(), CharCode::Utf8);
+    EXPECT_EQ(file.FileText(), W(L"first\n\n\u3042 third\nfourth"));
+    EXPECT_EQ(file.FilePath(), f);
+
+    EXPECT_TRUE(file.Contains(W(L"\u3042 th")));
+    EXPECT_FALSE(file.Contains("First"));
+    EXPECT_FALSE(file.Contains("fourth\n"));
+    wxString line;
+    ASSERT_TRUE(file.GetLine(0, line));
+    EXPECT_EQ(line, "first");
+    ASSERT_TRUE(file.GetLine(1, line)) << "empty lines are not counted";
+    EXPECT_EQ(line, W(L"\u3042 third"));
+    ASSERT_TRUE(file.GetLine(2, line));
+    EXPECT_EQ(line, "fourth");
+    EXPECT_FALSE(file.GetLine(3, line));
+    EXPECT_FALSE(file.GetLine(-1, line));
+}
+
+TEST(TextFileToStr, LoadsShiftJisWithLfLinesAndStandIns)
+{
+    TempDir dir;
+    wxString f = dir.File("s.txt");
+    // An empty first line, あ CR LF, い CR, 0x80 and 0xFF, then a 0 byte that ends the text.
+    WriteBytes(f, std::string("\r\n\x82\xA0\r\n\x82\xA2\r" "a\x80" "b\xFF\n\x00\xE3\x81\x82", 16));
+    OdTextFileToStr file(f);
+    OdUndefinedBytes offsets;
+    ASSERT_TRUE(file.Load(CharCode::Utf8, offsets).Ok());
+    EXPECT_EQ(file.GetCharCode(), CharCode::ShiftJis);
+    EXPECT_EQ(offsets, (OdUndefinedBytes{10, 12}));
+    EXPECT_EQ(file.FileText(), W(L"\n\u3042\n\u3044\na\\b.\n"));
+    wxString line;
+    ASSERT_TRUE(file.GetLine(0, line)) << "the first non-empty line";
+    EXPECT_EQ(line, W(L"\u3042"));
+    ASSERT_TRUE(file.GetLine(1, line));
+    EXPECT_EQ(line, W(L"\u3044")) << "no CR is left at the end of a line";
+    EXPECT_FALSE(file.Contains(W(L"\u3042\u3042")));
+}
+
+TEST(TextFileToStr, AmbiguousFileFollowsTheDefaultAndUndecidableStaysEmpty)
+{
+    TempDir dir;
+    wxString f = dir.File("a.txt");
+    WriteBytes(f, "\xE6\x97\xA5\xE6\x9C\xAC");   // 日本 in UTF-8, also valid Shift-JIS by the scans
+    OdUndefinedBytes offsets;
+    OdTextFileToStr asUtf8(f);
+    ASSERT_TRUE(asUtf8.Load(CharCode::Utf8, offsets).Ok());
+    EXPECT_TRUE(asUtf8.Contains(W(L"\u65E5\u672C")));
+    OdTextFileToStr asSjis(f);
+    ASSERT_TRUE(asSjis.Load(CharCode::ShiftJis, offsets).Ok());
+    EXPECT_EQ(asSjis.GetCharCode(), CharCode::ShiftJis);
+    EXPECT_FALSE(asSjis.Contains(W(L"\u65E5")));
+
+    WriteBytes(f, "text with a \x01 control byte");
+    OdTextFileToStr undecided(f);
+    ASSERT_TRUE(undecided.Load(CharCode::Utf8, offsets).Ok());
+    EXPECT_EQ(undecided.GetCharCode(), CharCode::Undetermined);
+    EXPECT_TRUE(undecided.FileText().empty());
+    EXPECT_FALSE(undecided.Contains("text"));
+    wxString line = "unchanged";
+    EXPECT_FALSE(undecided.GetLine(0, line));
+    EXPECT_EQ(line, "unchanged");
+
+    WriteBytes(f, "");
+    OdTextFileToStr empty(f);
+    ASSERT_TRUE(empty.Load(CharCode::ShiftJis, offsets).Ok());
+    EXPECT_EQ(empty.GetCharCode(), CharCode::ShiftJis);
+    EXPECT_TRUE(empty.FileText().empty());
+}
+
+TEST(TextFileToStr, UnreadablePathsFailWithoutBlocking)
+{
+    TempDir dir;
+    const std::vector<UnreadablePath> paths = UnreadablePaths(dir);
+    ASSERT_GE(paths.size(), 5u) << "the FIFO and the socket could not be made";
+    for (const UnreadablePath& p : paths) {
+        OdTextFileToStr file(p.path);
+        OdUndefinedBytes offsets;
+        EXPECT_EQ(file.Load(CharCode::Utf8, offsets).error, 1) << p.what;
+        EXPECT_EQ(file.GetCharCode(), CharCode::Undetermined) << p.what;
+        EXPECT_TRUE(file.FileText().empty()) << p.what;
+    }
+}
+
+// Files that report no size (as under /proc) are read to their end all the same.
+TEST(TextFileToStr, FileReportingNoSizeIsReadWhole)
+{
+    OdTextFileToStr file("/proc/self/status");
+    OdUndefinedBytes offsets;
+    ASSERT_TRUE(file.Load(CharCode::Utf8, offsets).Ok());
+    EXPECT_EQ(file.GetCharCode(), CharCode::Utf8);
+    EXPECT_TRUE(file.Contains("Name:"));
+    EXPECT_TRUE(file.Contains("VmPeak") || file.Contains("Threads:")) << "more than the first piece was read";
+}
+
+// ---- the editor's open ----
+
+TEST(TextFileLoad, DecisionsAndTextsForTheEditor)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        CharCode def;
+        CharCode code;
+        const wchar_t* text;
+    };
+    const Row rows[] = {
+        {"empty takes the setting", "", CharCode::ShiftJis, CharCode::ShiftJis, L""},
+        {"empty takes the setting (UTF-8)", "", CharCode::Utf8, CharCode::Utf8, L""},
+        {"ASCII takes the setting", "a\r\nb", CharCode::ShiftJis, CharCode::ShiftJis, L"a\nb"},
+        {"byte-order mark only", "\xEF\xBB\xBF", CharCode::Utf8, CharCode::Utf8, L""},
+        {"UTF-8 hiragana", "\xE3\x81\x82", CharCode::ShiftJis, CharCode::Utf8, L"\u3042"},
+        {"Shift-JIS hiragana", "\x82\xA0", CharCode::Utf8, CharCode::ShiftJis, L"\u3042"},
+        {"emoji", "\xF0\x9F\x98\x80", CharCode::ShiftJis, CharCode::Utf8, L"\U0001F600"},
+        {"0x80 shown as backslash", "A\x80" "B\x82\xA0", CharCode::Utf8, CharCode::ShiftJis, L"A\\B\u3042"},
+        {"lead byte at end: the setting", "A\x82", CharCode::ShiftJis, CharCode::ShiftJis, L"A\uFFFD"},
+        {"first byte 0, setting Shift-JIS", std::string("\0AB", 3), CharCode::ShiftJis, CharCode::ShiftJis, L""},
+        {"bytes after a 0 dropped", std::string("\x82\xA0\0\xE3\x81\x82", 6), CharCode::Utf8, CharCode::ShiftJis, L"\u3042"},
+        {"LF-only lines", "a\nb\n", CharCode::Utf8, CharCode::Utf8, L"a\nb\n"},
+        {"CR-only lines", "a\rb\r", CharCode::Utf8, CharCode::Utf8, L"a\nb\n"},
+        {"byte-order mark skipped", "\xEF\xBB\xBF\xE3\x81\x82\r\n", CharCode::ShiftJis, CharCode::Utf8, L"\u3042\n"},
+        // The mark and ASCII pass both scans: the setting decides, even against the mark.
+        {"byte-order mark and ASCII", "\xEF\xBB\xBF" "x", CharCode::Utf8, CharCode::Utf8, L"x"},
+        {"IBM extension decides Shift-JIS", "\xFB\xFC\x96\xD8", CharCode::Utf8, CharCode::ShiftJis, L"\u9AD9\u6728"},
+        {"UTF-8 with a control byte: the setting", "\x01\xE3\x81\x82", CharCode::Utf8, CharCode::Utf8, L"\x01\u3042"},
+        // The scan takes overlong forms; they show as U+FFFD instead of emptying the document.
+        {"overlong form kept visible", "a\xC0\xAF" "b\n", CharCode::Utf8, CharCode::Utf8, L"a\uFFFDb\n"},
+    };
+    TempDir dir;
+    wxString f = dir.File("n.txt");
+    for (const Row& r : rows) {
+        WriteBytes(f, r.bytes);
+        OdLoadedText loaded;
+        ASSERT_TRUE(OdLoadTextFile(f, r.def, loaded).Ok()) << r.name;
+        EXPECT_EQ(loaded.charCode, r.code) << r.name;
+        EXPECT_EQ(loaded.text, W(r.text)) << r.name;
+        EXPECT_EQ(loaded.text.Find('\r'), wxNOT_FOUND) << r.name;
+    }
+}
+
+TEST(TextFileLoad, ReplacedSequencesAreCounted)
+{
+    TempDir dir;
+    wxString f = dir.File("r.txt");
+    WriteBytes(f, "\xE3\x81\x82\xED\xA0\x80" "ok");
+    OdLoadedText loaded;
+    ASSERT_TRUE(OdLoadTextFile(f, CharCode::Utf8, loaded).Ok());
+    EXPECT_EQ(loaded.charCode, CharCode::Utf8);
+    EXPECT_EQ(loaded.text, W(L"\u3042\uFFFDok"));
+    EXPECT_EQ(loaded.replaced, 1u);
+    WriteBytes(f, "\xE3\x81\x82");
+    ASSERT_TRUE(OdLoadTextFile(f, CharCode::Utf8, loaded).Ok());
+    EXPECT_EQ(loaded.replaced, 0u);
+}
+
+TEST(TextFileLoad, UnreadableFileGivesEmptyTextInTheSetting)
+{
+    TempDir dir;
+    for (const UnreadablePath& p : UnreadablePaths(dir)) {
+        OdLoadedText loaded;
+        loaded.text = "previous";
+        EXPECT_EQ(OdLoadTextFile(p.path, CharCode::ShiftJis, loaded).error, 1) << p.what;
+        EXPECT_EQ(loaded.charCode, CharCode::ShiftJis) << p.what;
+        EXPECT_TRUE(loaded.text.empty()) << p.what;
+    }
+}
+
+// A setting that names neither code: nothing is decoded and the editor keeps what it shows.
+TEST(TextFileLoad, SettingOutsideBothCodes)
+{
+    TempDir dir;
+    wxString f = dir.File("x.txt");
+    WriteBytes(f, "plain");
+    OdLoadedText loaded;
+    ASSERT_TRUE(OdLoadTextFile(f, static_cast<CharCode>(2), loaded).Ok());
+    EXPECT_EQ(loaded.charCode, CharCode::Undetermined);
+    EXPECT_TRUE(loaded.text.empty());
+    WriteBytes(f, "\xE3\x81\x82");
+    ASSERT_TRUE(OdLoadTextFile(f, static_cast<CharCode>(2), loaded).Ok());
+    EXPECT_EQ(loaded.charCode, CharCode::Utf8) << "a decided file does not need the setting";
+    EXPECT_EQ(OdLoadTextFile(dir.File("none"), static_cast<CharCode>(2), loaded).error, 1);
+    EXPECT_EQ(loaded.charCode, CharCode::Undetermined);
+}
+
+// ---- round trips ----
+
+TEST(TextFileRoundTrip, FilesComeBackByteIdenticalApartFromLineEnds)
+{
+    struct Row { const char* name; std::string bytes; };
+    const Row rows[] = {
+        {"Shift-JIS note", ReadBytes(Fixture("note-sjis.txt"))},
+        {"UTF-8 note", ReadBytes(Fixture("note-utf8.txt"))},
+        {"Shift-JIS LF only", "\x82\xA0\n\x87\x40\x87\x8A\xFB\xFC\n"},
+        {"UTF-8 CR only", "\xE3\x81\x82\r\xE2\x91\xA0\r\r"},
+        {"UTF-8 mixed line ends", "a\r\nb\nc\rd"},
+        {"empty", ""},
+        {"ASCII", "plain text\twith tab\r\n"},
+    };
+    ASSERT_GT(rows[0].bytes.size(), 50u) << "fixture missing";
+    TempDir dir;
+    for (const Row& r : rows) {
+        for (CharCode def : {CharCode::Utf8, CharCode::ShiftJis}) {
+            wxString f = dir.File("rt.txt");
+            WriteBytes(f, r.bytes);
+            OdLoadedText loaded;
+            ASSERT_TRUE(OdLoadTextFile(f, def, loaded).Ok()) << r.name;
+            ASSERT_EQ(loaded.replaced, 0u) << r.name;
+            ASSERT_TRUE(OdSaveTextFile(f, loaded.text, loaded.charCode).Ok()) << r.name;
+            EXPECT_EQ(ReadBytes(f), WithCrLf(r.bytes)) << r.name << " default " << static_cast<int>(def);
+        }
+    }
+    // The fixtures are detected whatever the setting.
+    OdLoadedText loaded;
+    ASSERT_TRUE(OdLoadTextFile(Fixture("note-sjis.txt"), CharCode::Utf8, loaded).Ok());
+    EXPECT_EQ(loaded.charCode, CharCode::ShiftJis);
+    EXPECT_NE(loaded.text.Find(W(L"\u2460\uFF5E\u2462 \u3231\u9AD9")), wxNOT_FOUND);
+    OdLoadedText utf8;
+    ASSERT_TRUE(OdLoadTextFile(Fixture("note-utf8.txt"), CharCode::ShiftJis, utf8).Ok());
+    EXPECT_EQ(utf8.charCode, CharCode::Utf8);
+    EXPECT_EQ(utf8.text, loaded.text);
+}
+
+TEST(TextFileRoundTrip, KnownOneWayChanges)
+{
+    TempDir dir;
+    wxString f = dir.File("ow.txt");
+    struct Row { const char* name; std::string bytes; std::string saved; };
+    const Row rows[] = {
+        {"undefined bytes get their stand-ins", "A\x80" "B\xA0\xFD\xFE\xFF\x82\xA0", "A\\B-ct.\x82\xA0"},
+        {"UTF-8 byte-order mark is not written", "\xEF\xBB\xBF\xE3\x81\x82", "\xE3\x81\x82"},
+        {"NEC-selected IBM code written in IBM form", "\xEE\xE0\x82\xA0", "\xFB\xFC\x82\xA0"},
+    };
+    for (const Row& r : rows) {
+        WriteBytes(f, r.bytes);
+        OdLoadedText loaded;
+        ASSERT_TRUE(OdLoadTextFile(f, CharCode::Utf8, loaded).Ok()) << r.name;
+        ASSERT_TRUE(OdSaveTextFile(f, loaded.text, loaded.charCode).Ok()) << r.name;
+        EXPECT_EQ(ReadBytes(f), r.saved) << r.name;
+    }
+}
+
+// ---- the editor's save and its failures ----
+
+TEST(TextFileSave, WritesCrLfWithoutByteOrderMarkThroughLinks)
+{
+    TempDir dir;
+    wxString real = dir.File("real.txt"), link = dir.File("link.txt");
+    WriteBytes(real, "old");
+    ASSERT_EQ(symlink("real.txt", link.fn_str()), 0);
+    ASSERT_TRUE(OdSaveTextFile(link, W(L"\u3042\nb"), CharCode::Utf8).Ok());
+    EXPECT_EQ(ReadBytes(real), "\xE3\x81\x82\r\nb");
+    ASSERT_TRUE(OdSaveTextFile(link, W(L"\u3042\nb\n"), CharCode::ShiftJis).Ok());
+    EXPECT_EQ(ReadBytes(real), "\x82\xA0\r\nb\r\n");
+    struct stat st;
+    ASSERT_EQ(lstat(link.fn_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    wxString fresh = dir.File("new.txt");
+    ASSERT_TRUE(OdSaveTextFile(fresh, "", CharCode::ShiftJis).Ok());
+    EXPECT_TRUE(wxFileExists(fresh));
+    EXPECT_EQ(ReadBytes(fresh), "");
+}
+
+TEST(TextFileSave, FailuresLeaveTheOldFileIntact)
+{
+    TempDir dir;
+    const std::string old = "\x82\xA0 old note\r\n";
+    wxString f = dir.File("note.txt");
+    auto fresh = [&] { WriteBytes(f, old); chmod(f.fn_str(), 0644); };
+
+    fresh();
+    EXPECT_EQ(OdSaveTextFile(f, W(L"caf\u00E9"), CharCode::ShiftJis).error, 1) << "unencodable character";
+    EXPECT_EQ(ReadBytes(f), old);
+
+    fresh();
+    EXPECT_EQ(OdSaveTextFile(f, W(L"\uFFFD"), CharCode::ShiftJis).error, 1) << "replacement character";
+    EXPECT_EQ(ReadBytes(f), old);
+
+    fresh();
+    EXPECT_EQ(OdSaveTextFile(f, "x", CharCode::Undetermined).error, 1) << "no code";
+    EXPECT_EQ(ReadBytes(f), old);
+
+    fresh();
+    chmod(f.fn_str(), 0444);
+    EXPECT_EQ(OdSaveTextFile(f, "x", CharCode::Utf8).error, 1) << "read-only target";
+    EXPECT_EQ(ReadBytes(f), old);
+
+    EXPECT_EQ(OdSaveTextFile(dir.Path(), "x", CharCode::Utf8).error, 1) << "folder as target";
+    EXPECT_EQ(OdSaveTextFile(dir.File("no/such.txt"), "x", CharCode::Utf8).error, 1) << "missing folder";
+    EXPECT_EQ(FileCount(dir.Path()), 1u) << "no temporary file may stay behind";
+}
+
+// The disk fills while the text is written: the file size limit makes every write beyond it fail.
+TEST(TextFileSave, FullDiskDuringWriteLeavesTheOldFileIntact)
+{
+    TempDir dir;
+    const std::string old(3000, 'o');
+    wxString f = dir.File("big.txt");
+    WriteBytes(f, old);
+
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto previous = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    OdRet ret = OdSaveTextFile(f, wxString(20000, 'n'), CharCode::Utf8);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(ret.error, 1);
+    EXPECT_EQ(ReadBytes(f), old);
+    EXPECT_EQ(FileCount(dir.Path()), 1u);
+}
+
+// /dev/full accepts the open and fails every write; it is no regular file, so the save refuses it
+// before writing, and a link to it is not replaced.
+TEST(TextFileSave, DevFullTargetFails)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "/dev/full is not available";
+    TempDir dir;
+    wxString link = dir.File("full.txt");
+    ASSERT_EQ(symlink("/dev/full", link.fn_str()), 0);
+    EXPECT_EQ(OdSaveTextFile("/dev/full", "x", CharCode::Utf8).error, 1);
+    EXPECT_EQ(OdSaveTextFile(link, "x", CharCode::Utf8).error, 1);
+    struct stat st;
+    ASSERT_EQ(lstat(link.fn_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// A real file system that runs out of space, where the tests may mount one (root with mount rights).
+TEST(TextFileSave, SmallFileSystemRunningOutOfSpace)
+{
+    TempDir dir;
+    wxString mountPoint = dir.File("small");
+    ASSERT_TRUE(wxMkdir(mountPoint));
+    if (geteuid() != 0 || mount("tmpfs", mountPoint.fn_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root with mount rights)";
+    struct Unmount {
+        wxString path;
+        ~Unmount() { umount2(path.fn_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    wxString f = mountPoint + "/note.txt";
+    const std::string old = "short note\r\n";
+    WriteBytes(f, old);
+    EXPECT_EQ(OdSaveTextFile(f, wxString(200000, 'z'), CharCode::Utf8).error, 1);
+    EXPECT_EQ(ReadBytes(f), old);
+    EXPECT_EQ(FileCount(mountPoint), 1u);
+    // Space is left for a save that fits.
+    EXPECT_TRUE(OdSaveTextFile(f, "fits", CharCode::Utf8).Ok());
+    EXPECT_EQ(ReadBytes(f), "fits");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ONDREL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ONDREL_ASAN 1
+#endif
+#endif
+
+// A file too large for the memory the process may have is reported as unreadable, not a crash.
+TEST(TextFileLoad, FileTooLargeForMemoryFails)
+{
+#ifdef ONDREL_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit below allows";
+#else
+    TempDir dir;
+    // Sparse files: no disk space, but reading them needs the memory.
+    wxString huge = dir.File("huge.txt"), large = dir.File("large.txt");
+    WriteBytes(huge, "");
+    WriteBytes(large, "");
+    ASSERT_EQ(truncate(huge.fn_str(), off_t(1) << 30), 0);
+    ASSERT_EQ(truncate(large.fn_str(), off_t(120) << 20), 0);
+
+    long pages = 0;
+    FILE* statm = fopen("/proc/self/statm", "r");
+    ASSERT_TRUE(statm && fscanf(statm, "%ld", &pages) == 1);
+    fclose(statm);
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    struct rlimit limit = saved;
+    limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(250) << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+
+    OdLoadedText whole, decoded;
+    OdRet readHuge = OdLoadTextFile(huge, CharCode::Utf8, whole);         // the read buffer cannot be had
+    OdRet decodeLarge = OdLoadTextFile(large, CharCode::Utf8, decoded);   // read, but 480 MiB of characters cannot
+    OdTextFileToStr file(huge);
+    OdUndefinedBytes offsets;
+    OdRet readForSearch = file.Load(CharCode::Utf8, offsets);
+    setrlimit(RLIMIT_AS, &saved);
+
+    EXPECT_EQ(readHuge.error, 1);
+    EXPECT_TRUE(whole.text.empty());
+    EXPECT_EQ(decodeLarge.error, 1);
+    EXPECT_TRUE(decoded.text.empty());
+    EXPECT_EQ(readForSearch.error, 1);
+#endif
+}
