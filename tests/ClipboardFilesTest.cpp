@@ -1,11 +1,12 @@
+#include "ClipboardTestUtil.h"
 #include "TestHarness.h"
 #include "platform/OdClipboardFiles.h"
 
 #include <wx/clipbrd.h>
-#include <wx/filefn.h>
-#include <wx/process.h>
-#include <wx/utils.h>
 
+using cliptest::HaveXclip;
+using cliptest::RunProgram;
+using cliptest::XclipOffers;
 using testutil::TempDir;
 
 namespace {
@@ -16,67 +17,6 @@ wxArrayString Paths(std::initializer_list<const char*> list)
     for (const char* path : list)
         paths.Add(wxString::FromUTF8(path));
     return paths;
-}
-
-bool HaveXclip()
-{
-    wxPathList path;
-    path.AddEnvList("PATH");
-    return !path.FindAbsoluteValidPath("xclip").empty();
-}
-
-// Runs a program while this process keeps handling events (it may own the clipboard the program
-// reads); returns its exit code and standard output.
-int RunCapturing(const wxString& command, std::string& output, const std::string& input = std::string())
-{
-    bool ended = false;
-    int code = -1;
-    wxProcess process;
-    process.Redirect();
-    process.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
-        code = event.GetExitCode();
-        ended = true;
-    });
-    const long pid = wxExecute(command, wxEXEC_ASYNC, &process);
-    if (pid <= 0)
-        return -1;
-    if (wxOutputStream* in = process.GetOutputStream()) {
-        in->Write(input.data(), input.size());
-        process.CloseOutput();
-    }
-    auto drain = [&] {
-        char buf[4096];
-        while (process.IsInputAvailable()) {
-            process.GetInputStream()->Read(buf, sizeof buf);
-            output.append(buf, process.GetInputStream()->LastRead());
-        }
-        return ended;
-    };
-    if (!testutil::YieldUntil(drain, 10000)) {
-        wxProcess::Kill(pid, wxSIGKILL);
-        testutil::YieldUntil(drain, 5000);
-    }
-    return code;
-}
-
-// Another program owns the clipboard for a while: xclip serving `data` as `type`.
-void XclipOffers(const std::string& type, const std::string& data)
-{
-    {
-        // This process lets go of the clipboard first, so that nothing it offered can be mistaken
-        // for the other program's list.
-        wxClipboardLocker lock;
-        ASSERT_FALSE(!lock);
-        wxTheClipboard->Clear();
-    }
-    std::string ignored;
-    // xclip forks into the background, takes the clipboard only then, and serves it until another
-    // program takes it: wait until the clipboard offers the type.
-    ASSERT_EQ(RunCapturing("xclip -selection clipboard -t " + type + " -i", ignored, data), 0);
-    ASSERT_TRUE(testutil::YieldUntil([&] {
-        wxClipboardLocker lock;
-        return !!lock && wxTheClipboard->IsSupported(wxDataFormat(type));
-    }, 5000)) << "xclip did not take the clipboard";
 }
 
 }  // namespace
@@ -166,25 +106,25 @@ TEST(ClipboardFiles, AnotherProgramReadsOurList)
     ASSERT_TRUE(PutFilesOnClipboard(paths, false).Ok());
 
     std::string copied, uris, text, targets;
-    ASSERT_EQ(RunCapturing("xclip -selection clipboard -t TARGETS -o", targets), 0);
+    ASSERT_EQ(RunProgram("xclip -selection clipboard -t TARGETS -o", targets), 0);
     EXPECT_NE(targets.find("x-special/gnome-copied-files"), std::string::npos) << targets;
     EXPECT_NE(targets.find("text/uri-list"), std::string::npos) << targets;
-    ASSERT_EQ(RunCapturing("xclip -selection clipboard -t x-special/gnome-copied-files -o", copied), 0);
+    ASSERT_EQ(RunProgram("xclip -selection clipboard -t x-special/gnome-copied-files -o", copied), 0);
     EXPECT_EQ(copied.substr(0, 5), "copy\n") << copied;
     wxArrayString read;
     bool move = true;
     ASSERT_TRUE(OdParseCopiedFiles(copied, read, move)) << copied;
     EXPECT_FALSE(move);
     EXPECT_EQ(read, paths);
-    ASSERT_EQ(RunCapturing("xclip -selection clipboard -t text/uri-list -o", uris), 0);
+    ASSERT_EQ(RunProgram("xclip -selection clipboard -t text/uri-list -o", uris), 0);
     ASSERT_TRUE(OdParseUriList(uris, read)) << uris;
     EXPECT_EQ(read, paths);
-    ASSERT_EQ(RunCapturing("xclip -selection clipboard -t UTF8_STRING -o", text), 0);
+    ASSERT_EQ(RunProgram("xclip -selection clipboard -t UTF8_STRING -o", text), 0);
     EXPECT_EQ(text, "/notes/a b.txt\n/notes/\xC3\x9C.txt");
 
     ASSERT_TRUE(PutFilesOnClipboard(paths, true).Ok());
     copied.clear();
-    ASSERT_EQ(RunCapturing("xclip -selection clipboard -t x-special/gnome-copied-files -o", copied), 0);
+    ASSERT_EQ(RunProgram("xclip -selection clipboard -t x-special/gnome-copied-files -o", copied), 0);
     EXPECT_EQ(copied.substr(0, 4), "cut\n") << copied;
 }
 

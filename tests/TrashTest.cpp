@@ -115,7 +115,7 @@ TEST(DesktopTrash, WorksWithARedirectedTrashInAChildProcess)
     testutil::ChildResult child =
         testutil::RunChildTests("trash", "*UnderTestTrash.*", {{"XDG_DATA_HOME", dataHome}});
     EXPECT_EQ(child.exitCode, 0) << child.output;
-    EXPECT_GE(testutil::PassedCount(child), 2) << child.output;
+    EXPECT_GE(testutil::PassedCount(child), 3) << child.output;
     EXPECT_EQ(child.output.Find("[  SKIPPED ]"), wxNOT_FOUND) << child.output;
     EXPECT_TRUE(wxDirExists(dataHome + "/Trash/info")) << "the child used the redirected trash";
 }

@@ -187,7 +187,13 @@ void OndrelFrame::RemoveScratchFolders()
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
-void OndrelFrame::OnCommand(wxCommandEvent& event) { notebook->ExecuteCommand(event.GetId()); }
+void OndrelFrame::OnCommand(wxCommandEvent& event)
+{
+    if (event.GetId() == CMD_CUT_FILE)
+        notebook->CutFiles(cutItems);
+    else
+        notebook->ExecuteCommand(event.GetId());
+}
 
 void OndrelFrame::OnSave(wxCommandEvent&)
 {
@@ -281,6 +287,7 @@ void OndrelFrame::OnActivate(wxActivateEvent& event)
     }
     if (event.GetActive()) {
         notebook->FocusEditor();
+        notebook->RemoveCutItems(cutItems);
     } else {
         if (settings->auto_save)
             notebook->SaveCurrent(true);

@@ -5,6 +5,7 @@
 #include "pages/OdPanel.h"
 #include "settings/OdSettings.h"
 #include "tree/OdTreeCtrl.h"
+#include "tree/OdTreeFileOps.h"
 
 #include <wx/frame.h>
 #include <wx/settings.h>
@@ -74,6 +75,20 @@ bool OdNotebook::ExecuteCommand(int command)
 {
     OdPanel* page = GetCurrentPanel();
     return page && page->ExecuteCommand(command);
+}
+
+void OdNotebook::CutFiles(OdPtrArray& cutItems)
+{
+    if (OdPanel* page = GetCurrentPanel())
+        page->GetTree()->FileOps().CutFiles(cutItems);
+}
+
+void OdNotebook::RemoveCutItems(OdPtrArray& cutItems)
+{
+    std::vector<OdTreeCtrl*> trees;
+    for (size_t i = 0; i < GetPageCount(); ++i)
+        trees.push_back(GetPanel(i)->GetTree());
+    OdTreeFileOps::RemoveCutItems(cutItems, trees);
 }
 
 void OdNotebook::RestoreAll()

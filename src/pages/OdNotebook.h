@@ -5,6 +5,7 @@
 #include <wx/notebook.h>
 
 class OdPanel;
+class OdPtrArray;
 class OdSettings;
 
 // The frame's client area: one tab per root folder, each an OdPanel. Frame commands that act on a
@@ -20,6 +21,10 @@ public:
     OdRet SaveCurrent(bool withStatusMessage);
     // Passes a frame command to the current page; false when no page took it.
     bool ExecuteCommand(int command);
+    // Cut File on the current page's tree; `cutItems` (the frame's) then holds the cut items.
+    void CutFiles(OdPtrArray& cutItems);
+    // The cut items whose files have gone elsewhere leave their trees (at the frame's activation).
+    void RemoveCutItems(OdPtrArray& cutItems);
     // Every tree expands the folders and opens the files it had at the last exit.
     void RestoreAll();
     // Expanded folders of every tree, and each page's open file.

@@ -12,6 +12,7 @@
 #include "settings/OdSettings.h"
 #include "text/OdTextFileToStr.h"
 #include "tree/OdTreeCtrl.h"
+#include "tree/OdTreeFileOps.h"
 
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
@@ -210,6 +211,17 @@ bool OdPanel::ExecuteCommand(int command)
     OdInterFace_Edit* editor = GetCurrentEditor();
     switch (command) {
     case CMD_UPDATE: tree->UpdateCurrentItem(); return true;
+    case CMD_NEW_TEXT:
+        tree->FileOps().NewTextFile();
+        ApplySettings();
+        return true;
+    case CMD_NEW_FOLDER: tree->FileOps().NewFolder(); return true;
+    case CMD_ERASE: tree->FileOps().EraseSelected(); return true;
+    case CMD_READ_ONLY: tree->FileOps().SetReadOnly(); return true;
+    case CMD_WRITABLE: tree->FileOps().SetWritable(); return true;
+    case CMD_COPY_FILE: tree->FileOps().CopyFiles(); return true;
+    case CMD_PASTE_FILE: tree->FileOps().PasteFiles(); return true;
+    case CMD_RENAME: tree->FileOps().StartRename(); return true;
     case CMD_OPEN_SELECTED: OpenSelected(true); return true;
     case CMD_RUN_SELECTED: OpenSelected(false); return true;
     case CMD_CUT: if (editor) editor->Cut(); return true;

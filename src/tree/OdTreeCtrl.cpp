@@ -7,6 +7,8 @@
 #include "platform/OdDirList.h"
 #include "settings/OdSettings.h"
 #include "tree/OdFileKind.h"
+#include "tree/OdTreeDropTarget.h"
+#include "tree/OdTreeFileOps.h"
 
 #include <wx/choicdlg.h>
 #include <wx/filename.h>
@@ -93,6 +95,10 @@ wxBEGIN_EVENT_TABLE(OdTreeCtrl, wxTreeCtrl)
     EVT_RIGHT_DOWN(OdTreeCtrl::OnRightDown)
     EVT_RIGHT_UP(OdTreeCtrl::OnRightUp)
     EVT_ENTER_WINDOW(OdTreeCtrl::OnMouseEnter)
+    EVT_TREE_BEGIN_DRAG(treeId, OdTreeCtrl::OnBeginDrag)
+    EVT_TREE_END_DRAG(treeId, OdTreeCtrl::OnEndDrag)
+    EVT_TREE_BEGIN_LABEL_EDIT(treeId, OdTreeCtrl::OnBeginLabelEdit)
+    EVT_TREE_END_LABEL_EDIT(treeId, OdTreeCtrl::OnEndLabelEdit)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -105,7 +111,9 @@ OdTreeCtrl::OdTreeCtrl(wxWindow* parent, OdPanel* page, OdSettings* settings, wx
       pathLine(pathLine)
 {
     AssignImageList(LoadTreeIcons());
-    DragAcceptFiles(true);
+    fileOps = std::make_unique<OdTreeFileOps>(this);
+    // Files dragged from a file manager; the tree reads their list itself.
+    SetDropTarget(new OdTreeDropTarget(this));
     SetUpRoot();
 }
 
@@ -550,4 +558,44 @@ void OdTreeCtrl::OnMouseEnter(wxMouseEvent& event)
     if (settings->auto_save)
         page->SaveDocument(true);
     SetFocus();
+}
+
+void OdTreeCtrl::RemoveItem(const wxTreeItemId& item)
+{
+    if (!item.IsOk())
+        return;
+    OdTreeSelectionGuard guard(this);
+    Delete(item);
+}
+
+void OdTreeCtrl::ReopenItem(const wxTreeItemId& item)
+{
+    if (item.IsOk())
+        SelectionChanged(wxTreeItemId(), item);
+}
+
+void OdTreeCtrl::OnBeginDrag(wxTreeEvent& event)
+{
+    if (fileOps->BeginDrag(event.GetItem(), wxGetKeyState(WXK_CONTROL)))
+        event.Allow();
+}
+
+void OdTreeCtrl::OnEndDrag(wxTreeEvent& event)
+{
+    // Copy or move is decided by Ctrl at the drop, not at the start.
+    fileOps->EndDrag(event.GetItem(), wxGetKeyState(WXK_CONTROL));
+}
+
+void OdTreeCtrl::OnBeginLabelEdit(wxTreeEvent& event)
+{
+    if (!fileOps->BeginLabelEdit(event.GetItem()))
+        event.Veto();
+}
+
+void OdTreeCtrl::OnEndLabelEdit(wxTreeEvent& event)
+{
+    if (event.IsEditCancelled())
+        return;
+    if (!fileOps->RenameItem(event.GetItem(), event.GetLabel()))
+        event.Veto();
 }

@@ -4,7 +4,10 @@
 
 #include <wx/treectrl.h>
 
+#include <memory>
+
 class OdPanel;
+class OdTreeFileOps;
 class OdSettings;
 class wxTextCtrl;
 
@@ -54,6 +57,14 @@ public:
     // Writes status field 1 of the main window (the read-only indicator).
     void SetReadOnlyIndicator(const wxString& text);
 
+    // The file operations (new, rename, erase, read-only, cut/copy/paste, drag and drop).
+    OdTreeFileOps& FileOps() { return *fileOps; }
+    // Deletes an item (and its children) without running any selection handling.
+    void RemoveItem(const wxTreeItemId& item);
+    // Runs the selection handling for the item with no item being left: the current document is
+    // saved and the item opened again.
+    void ReopenItem(const wxTreeItemId& item);
+
 protected:
     int OnCompareItems(const wxTreeItemId& item1, const wxTreeItemId& item2) override;
 
@@ -74,6 +85,10 @@ private:
     void OnRightDown(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnMouseEnter(wxMouseEvent& event);
+    void OnBeginDrag(wxTreeEvent& event);
+    void OnEndDrag(wxTreeEvent& event);
+    void OnBeginLabelEdit(wxTreeEvent& event);
+    void OnEndLabelEdit(wxTreeEvent& event);
 
     OdPanel* page;
     OdSettings* settings;
@@ -85,6 +100,7 @@ private:
     // Inside the control's own selection report, items are removed only after it returns.
     int toolkitSelectionDepth = 0;
     wxTreeItemId pendingRemoval;
+    std::unique_ptr<OdTreeFileOps> fileOps;
 
     friend class OdTreeSelectionGuard;
     wxDECLARE_EVENT_TABLE();

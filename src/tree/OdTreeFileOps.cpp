@@ -1,0 +1,644 @@
+#include "tree/OdTreeFileOps.h"
+
+#include "app/OdMessages.h"
+#include "pages/OdInterFace_Edit.h"
+#include "pages/OdPanel.h"
+#include "platform/OdClipboardFiles.h"
+#include "platform/OdFileTransfer.h"
+#include "platform/OdTrash.h"
+#include "settings/OdSettings.h"
+#include "tree/OdFileBatch.h"
+#include "tree/OdFileNames.h"
+#include "tree/OdTreeCtrl.h"
+#include "tree/OdTreeItemData.h"
+#include "util/OdPtrArray.h"
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+
+#include <set>
+
+namespace {
+
+wxString Join(const wxString& folder, const wxString& name)
+{
+    return folder.EndsWith("/") ? folder + name : folder + "/" + name;
+}
+
+wxString FolderPartOf(const wxString& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == wxString::npos)
+        return wxString();
+    return slash == 0 ? wxString("/") : path.substr(0, slash);
+}
+
+// `path` itself or anything below it.
+bool IsAtOrBelow(const wxString& candidate, const wxString& path)
+{
+    return !path.empty() && (candidate == path || candidate.StartsWith(path.EndsWith("/") ? path : path + "/"));
+}
+
+bool ExistsAt(const wxString& path) { return OdPathExists(path); }
+
+// Every item under and including `from`, parents before their children.
+void CollectItems(const wxTreeCtrl* tree, const wxTreeItemId& from, std::vector<wxTreeItemId>& items)
+{
+    if (!from.IsOk())
+        return;
+    items.push_back(from);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk(); child = tree->GetNextChild(from, cookie))
+        CollectItems(tree, child, items);
+}
+
+}  // namespace
+
+OdTreeFileOps::OdTreeFileOps(OdTreeCtrl* tree) : tree(tree), page(tree->GetPage()), settings(*tree->GetSettings()) {}
+
+wxTreeItemId OdTreeFileOps::FolderItemOf(const wxTreeItemId& item) const
+{
+    OdTreeItemData* data = tree->GetItemDataOf(item);
+    if (!data)
+        return wxTreeItemId();
+    return data->isFolder ? item : tree->GetItemParent(item);
+}
+
+std::vector<wxTreeItemId> OdTreeFileOps::SelectedTopItems() const
+{
+    wxArrayTreeItemIds selected;
+    tree->GetSelections(selected);
+    // The root never takes its selected children along: it is neither erased nor moved.
+    std::set<void*> chosen;
+    for (const wxTreeItemId item : selected)
+        if (item != tree->GetRootItem())
+            chosen.insert(item.GetID());
+    std::vector<wxTreeItemId> top;
+    for (const wxTreeItemId item : selected) {
+        bool below = false;
+        for (wxTreeItemId up = tree->GetItemParent(item); up.IsOk() && !below; up = tree->GetItemParent(up))
+            below = chosen.count(up.GetID()) > 0;
+        if (!below)
+            top.push_back(item);
+    }
+    return top;
+}
+
+wxTreeItemId OdTreeFileOps::AppendFileItem(const wxTreeItemId& parent, const wxString& path, const wxString& name,
+                                           int origin)
+{
+    auto* data = new OdTreeItemData(true, path, name, false, origin);
+    return tree->AppendItem(parent, name, tree->IconOf(*data), -1, data);
+}
+
+wxTreeItemId OdTreeFileOps::AppendFolderItem(const wxTreeItemId& parent, const wxString& path, const wxString& name,
+                                             int origin)
+{
+    wxTreeItemId item = tree->AppendItem(parent, name, IconFolder, -1, new OdTreeItemData(true, path, name, true, origin));
+    tree->SetItemImage(item, IconFolderOpen, wxTreeItemIcon_Expanded);
+    return item;
+}
+
+// ---- new texts and folders ----
+
+void OdTreeFileOps::NewTextFile()
+{
+    const wxTreeItemId folderItem = FolderItemOf(tree->GetCurrentItem());
+    OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
+    if (!folderData)
+        return;
+    const wxString folder = folderData->path;
+    const wxString extension = settings.file_ext.empty() ? wxString() : settings.file_ext[0];
+    for (;;) {
+        const wxString proposal = OdProposeNewName(folder, wxDateTime::Today(), extension, ExistsAt);
+        wxString name;
+        if (!settings.new_text_auto_name) {
+            wxTextEntryDialog dialog(tree, OdMsg(89), OdMsg(88), proposal, wxOK | wxCANCEL | wxCENTRE);
+            if (dialog.ShowModal() != wxID_OK)
+                return;
+            name = dialog.GetValue();
+        }
+        if (name.empty()) {
+            AddNoNameItem(folderItem, folder);
+            break;
+        }
+        if (CreateNamedFile(folderItem, folder, name).Ok())
+            break;
+    }
+    tree->SortChildren(folderItem);
+}
+
+void OdTreeFileOps::AddNoNameItem(const wxTreeItemId& folderItem, const wxString& folder)
+{
+    auto* data = new OdTreeItemDataNoName(folder);
+    wxTreeItemId item = tree->AppendItem(folderItem, OdNoNameLabel, tree->IconOf(*data), -1, data);
+    tree->SelectOnly(item, true, true);
+}
+
+OdRet OdTreeFileOps::CreateNamedFile(const wxTreeItemId& folderItem, const wxString& folder, const wxString& name)
+{
+    const OdNewTextName checked = OdCheckNewTextName(name, settings);
+    if (checked.extensionAdded)
+        OdMessageBox(100);
+    if (checked.empty) {
+        OdMessageBox(118);
+        return OdRet::Failure();
+    }
+    const wxString path = Join(folder, checked.name);
+    if (OdPathExists(path)) {
+        OdMessageBox(119);
+        return OdRet::Failure();
+    }
+    bool created = false;
+    if (OdIsPlainName(checked.name)) {
+        wxLogNull quiet;   // the failure is the message below
+        wxFile file;
+        created = file.Create(path, false);   // fails when something appeared there meanwhile
+    }
+    if (!created) {
+        OdMessageBox(121);
+        return OdRet::Failure();
+    }
+    tree->SelectOnly(AppendFileItem(folderItem, path, checked.name, OriginNewText), true, true);
+    return OdRet::Success();
+}
+
+void OdTreeFileOps::NewFolder()
+{
+    const wxTreeItemId folderItem = FolderItemOf(tree->GetCurrentItem());
+    OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
+    if (!folderData)
+        return;
+    const wxString folder = folderData->path;
+    wxString name, path;
+    for (;;) {
+        const wxString proposal = OdProposeNewName(folder, wxDateTime::Today(), wxString(), ExistsAt);
+        wxTextEntryDialog dialog(tree, OdMsg(89), OdMsg(88), proposal, wxOK | wxCANCEL | wxCENTRE);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        name = dialog.GetValue();
+        // An empty answer names the folder itself, which exists.
+        path = name.empty() ? folder : Join(folder, name);
+        if (!OdIsFolder(path))
+            break;
+        OdMessageBox(120);
+    }
+    bool created = false;
+    if (OdIsPlainName(name)) {   // never a folder outside this one
+        wxLogNull quiet;
+        created = wxFileName::Mkdir(path, 0777);
+    }
+    if (!created) {
+        OdMessageBox(122);
+        return;
+    }
+    tree->SelectOnly(AppendFolderItem(folderItem, path, name, OriginNewFolder), true, false);
+    tree->SortChildren(folderItem);
+}
+
+// ---- erase ----
+
+void OdTreeFileOps::EraseSelected()
+{
+    if (OdMessageBox(87, wxYES_NO) != wxYES)
+        return;
+    const std::vector<wxTreeItemId> items = SelectedTopItems();
+    // The open document is saved first: its latest text is what goes to the trash, and nothing is
+    // left to be written back to its old place afterwards.
+    page->SaveDocument(true, true);
+    wxTreeItemId afterOpenGone;
+    for (const wxTreeItemId& item : items) {
+        // Asked anew for each item: the page forgets its document when the document's item goes.
+        OdTreeItemData* open = page->GetCurrentItem();
+        OdTreeItemData* data = tree->GetItemDataOf(item);
+        if (!data)
+            continue;
+        if (item == tree->GetRootItem()) {
+            OdMessageBox(124);
+            continue;
+        }
+        bool holdsOpen = false;
+        if (open) {
+            for (wxTreeItemId up = open->GetId(); up.IsOk() && !holdsOpen; up = tree->GetItemParent(up))
+                holdsOpen = up == item;
+        }
+        // A new text without a file has nothing on disk: its item simply goes.
+        if (!data->path.empty()) {
+            wxString reason;
+            if (!OdTrash::Current().MoveToTrash(data->path, reason).Ok()) {
+                ReportTrashFailure(data->path, reason);
+                continue;
+            }
+        }
+        if (holdsOpen)
+            afterOpenGone = tree->GetItemParent(item);
+        tree->RemoveItem(item);
+    }
+    if (afterOpenGone.IsOk()) {
+        // Nothing of the erased document may be saved again: the page shows its folder instead.
+        if (OdInterFace_Edit* editor = page->GetCurrentEditor())
+            editor->MarkSaved();
+        tree->SelectOnly(afterOpenGone, true, true);
+    }
+}
+
+void OdTreeFileOps::ReportTrashFailure(const wxString& path, const wxString& reason)
+{
+    OdMessageBoxText(104, OdMsg(104) + "\n" + path + (reason.empty() ? wxString() : "\n" + reason));
+}
+
+// ---- rename ----
+
+void OdTreeFileOps::StartRename()
+{
+    const wxTreeItemId item = tree->GetCurrentItem();
+    if (!item.IsOk()) {
+        OdMessageBox(105);
+        return;
+    }
+    tree->EditLabel(item);
+}
+
+bool OdTreeFileOps::BeginLabelEdit(const wxTreeItemId& item)
+{
+    page->SaveDocument(true, true);
+    OdTreeItemData* data = tree->GetItemDataOf(item);
+    // The root's label is not its name, and a new text has no file to rename yet.
+    if (!data || item == tree->GetRootItem() || data->path.empty()) {
+        OdMessageBox(108);
+        return false;
+    }
+    return true;
+}
+
+bool OdTreeFileOps::RenameItem(const wxTreeItemId& item, const wxString& label)
+{
+    OdTreeItemData* data = tree->GetItemDataOf(item);
+    if (!data || item == tree->GetRootItem() || data->path.empty()
+        || !OdIsAcceptableLabel(label, data->isFolder, settings)) {
+        OdMessageBox(108);
+        return false;
+    }
+    if (label == data->name)
+        return true;
+    page->SaveDocument(true, true);
+    const wxString oldPath = data->path;
+    const wxString newPath = Join(FolderPartOf(oldPath), label);
+    const bool extensionChanged = !data->isFolder && !OdRenameKeepsExtension(data->name, label);
+    // A read-only file keeps its protection against a change of kind; the move never replaces.
+    if ((extensionChanged && data->IsReadOnly()) || !OdMovePath(oldPath, newPath, false).Ok()) {
+        OdMessageBox(108);
+        return false;
+    }
+    wxTextCtrl* pathLine = page->GetPathLine();
+    const wxString shownBefore = pathLine->GetValue();
+    const bool isOpen = data == page->GetCurrentItem();
+    if (isOpen && extensionChanged) {
+        // The document follows into the editor of its new kind, which writes it in its own format.
+        OdInterFace_Edit* before = page->GetCurrentEditor();
+        const wxString text = before ? before->GetText() : wxString();
+        if (page->OpenPath(newPath, false, item).Ok()) {
+            if (OdInterFace_Edit* after = page->GetCurrentEditor()) {
+                after->SetText(text);
+                if (after->SaveTo(newPath).Ok())
+                    after->MarkSaved();
+            }
+        }
+    }
+    tree->RenameOpenedItem(item, data, newPath, label);
+    if (!isOpen)
+        FollowOpenDocument(shownBefore, oldPath, newPath);
+    return true;
+}
+
+void OdTreeFileOps::FollowOpenDocument(const wxString& shownBefore, const wxString& oldPath, const wxString& newPath)
+{
+    wxTextCtrl* pathLine = page->GetPathLine();
+    if (!IsAtOrBelow(shownBefore, oldPath)) {
+        pathLine->SetValue(shownBefore);   // another document: the path line goes on showing it
+        return;
+    }
+    const wxString moved = newPath + shownBefore.substr(oldPath.length());
+    pathLine->SetValue(moved);
+    OdTreeItemData* open = page->GetCurrentItem();
+    if (open && open->path == moved)
+        return;   // its item moved along with it
+    // Its item was rebuilt under the new place: open it there (it was saved before the move).
+    const wxTreeItemId found = FindByPath(tree->GetRootItem(), moved);
+    OdTreeItemData* data = tree->GetItemDataOf(found);
+    if (!data)
+        return;
+    if (OdInterFace_Edit* editor = page->GetCurrentEditor(); editor && !data->isFolder) {
+        data->caretPos = static_cast<int32_t>(editor->GetCaretPos());
+        data->scrollY = editor->GetScrollY();
+        data->scrollX = editor->GetScrollX();
+    }
+    tree->SelectOnly(found, true, true);
+}
+
+wxTreeItemId OdTreeFileOps::FindByPath(const wxTreeItemId& from, const wxString& path) const
+{
+    OdTreeItemData* data = tree->GetItemDataOf(from);
+    if (!data)
+        return wxTreeItemId();
+    if (data->path == path)
+        return from;
+    if (from != tree->GetRootItem() && !IsAtOrBelow(path, data->path))
+        return wxTreeItemId();
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(from, cookie); child.IsOk(); child = tree->GetNextChild(from, cookie)) {
+        const wxTreeItemId found = FindByPath(child, path);
+        if (found.IsOk())
+            return found;
+    }
+    return wxTreeItemId();
+}
+
+// ---- read-only ----
+
+void OdTreeFileOps::SetReadOnly() { ChangeReadOnly(true); }
+
+void OdTreeFileOps::SetWritable() { ChangeReadOnly(false); }
+
+void OdTreeFileOps::ChangeReadOnly(bool readOnly)
+{
+    if (readOnly)
+        page->SaveDocument(true, true);
+    for (const wxTreeItemId& item : SelectedTopItems())
+        ApplyReadOnly(item, readOnly);
+    // The editor and the indicator follow the open document's own state, which the selection may
+    // not have included.
+    OdInterFace_Edit* editor = page->GetCurrentEditor();
+    OdTreeItemData* open = page->GetCurrentItem();
+    if (open && !open->isFolder) {
+        const bool isReadOnly = open->IsReadOnly();
+        if (editor)
+            editor->SetEditable(!isReadOnly);
+        tree->SetReadOnlyIndicator(OdMsg(isReadOnly ? 79 : 1));
+        return;
+    }
+    if (readOnly && editor)
+        editor->SetEditable(false);
+    tree->SetReadOnlyIndicator(OdMsg(readOnly ? 79 : 1));
+}
+
+void OdTreeFileOps::ApplyReadOnly(const wxTreeItemId& item, bool readOnly)
+{
+    OdTreeItemData* data = tree->GetItemDataOf(item);
+    if (!data || data->path.empty())
+        return;
+    if (readOnly)
+        SetItemReadOnly(data, tree);
+    else
+        SetItemWritable(data, tree);
+    if (!data->isFolder)
+        return;
+    if (!data->listed) {
+        tree->Populate(item, data->path, 0);
+        data->listed = true;
+    }
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk(); child = tree->GetNextChild(item, cookie))
+        ApplyReadOnly(child, readOnly);
+}
+
+// ---- clipboard ----
+
+void OdTreeFileOps::CopyFiles()
+{
+    wxArrayString paths;
+    for (const wxTreeItemId& item : SelectedTopItems())
+        if (OdTreeItemData* data = tree->GetItemDataOf(item); data && !data->path.empty())
+            paths.Add(data->path);
+    if (!paths.empty())
+        PutFilesOnClipboard(paths, false);
+}
+
+void OdTreeFileOps::CutFiles(OdPtrArray& cutItems)
+{
+    cutItems.Clear();
+    wxArrayString paths;
+    std::vector<OdTreeItemData*> cut;
+    for (const wxTreeItemId& item : SelectedTopItems()) {
+        OdTreeItemData* data = tree->GetItemDataOf(item);
+        // The root is never moved away, as it is never erased.
+        if (!data || data->path.empty() || item == tree->GetRootItem())
+            continue;
+        paths.Add(data->path);
+        cut.push_back(data);
+    }
+    if (paths.empty() || !PutFilesOnClipboard(paths, true).Ok())
+        return;
+    for (OdTreeItemData* data : cut) {
+        data->cutFrom = tree;
+        cutItems.Add(data);
+    }
+}
+
+void OdTreeFileOps::PasteFiles()
+{
+    const wxTreeItemId folderItem = FolderItemOf(tree->GetCurrentItem());
+    OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
+    if (!folderData)
+        return;
+    wxArrayString sources;
+    bool move = false;
+    if (!GetFilesFromClipboard(sources, move).Ok())
+        return;
+    const std::vector<OdBatchItem> done = OdPasteInto(sources, folderData->path, settings);
+    const bool failed = OdCountOutcome(done, OdBatchOutcome::Failed) > 0;
+    if (failed)
+        OdMessageBox(117);
+    if (OdCountOutcome(done, OdBatchOutcome::Skipped) > 0)
+        OdMessageBox(116);
+    // The open document is saved before the folder's items are rebuilt, while its item still exists.
+    page->SaveDocument(true, true);
+    tree->RefreshItem(folderItem);
+    tree->ReopenItem(folderItem);
+    tree->Expand(folderItem);
+    if (!move || failed)
+        return;
+    wxArrayString copied, trashed;
+    for (const OdBatchItem& item : done)
+        if (item.outcome == OdBatchOutcome::Done)
+            copied.Add(item.source);
+    wxString failedPath, reason;
+    const bool allTrashed = DeleteToRecycleBin(copied, &failedPath, &reason).Ok();
+    for (const wxString& source : copied) {
+        if (!allTrashed && source == failedPath)
+            break;
+        trashed.Add(source);
+    }
+    RemoveItemsOf(trashed);
+    if (!allTrashed)
+        ReportTrashFailure(failedPath, reason);
+}
+
+void OdTreeFileOps::RemoveItemsOf(const wxArrayString& paths)
+{
+    if (paths.empty())
+        return;
+    std::set<wxString> gone(paths.begin(), paths.end());
+    std::vector<wxTreeItemId> all;
+    CollectItems(tree, tree->GetRootItem(), all);
+    // Children first, so that no item is used after its parent took it along.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        OdTreeItemData* data = tree->GetItemDataOf(*it);
+        if (data && *it != tree->GetRootItem() && gone.count(data->path))
+            tree->RemoveItem(*it);
+    }
+}
+
+void OdTreeFileOps::RemoveCutItems(OdPtrArray& cutItems, const std::vector<OdTreeCtrl*>& trees)
+{
+    if (cutItems.GetCount() == 0)
+        return;
+    std::set<void*> recorded;
+    for (size_t i = 0; i < cutItems.GetCount(); ++i)
+        recorded.insert(cutItems.Get(i));
+    std::set<void*> kept;
+    for (OdTreeCtrl* tree : trees) {
+        std::vector<wxTreeItemId> all;
+        CollectItems(tree, tree->GetRootItem(), all);
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            OdTreeItemData* data = tree->GetItemDataOf(*it);
+            if (!data || !recorded.count(data) || data->cutFrom != tree)
+                continue;
+            if (OdPathExists(data->path))
+                kept.insert(data);   // still here: not moved (yet)
+            else
+                tree->RemoveItem(*it);
+        }
+    }
+    OdPtrArray still;
+    for (size_t i = 0; i < cutItems.GetCount(); ++i)
+        if (kept.count(cutItems.Get(i)))
+            still.Add(cutItems.Get(i));
+    cutItems.Clear();
+    for (size_t i = 0; i < still.GetCount(); ++i)
+        cutItems.Add(still.Get(i));
+}
+
+// ---- dragging ----
+
+bool OdTreeFileOps::BeginDrag(const wxTreeItemId& item, bool ctrlDown)
+{
+    if (!dragEnabled || !item.IsOk() || item == tree->GetRootItem())
+        return false;
+    if (ctrlDown && !tree->IsSelected(item))
+        tree->SelectItem(item, true);
+    dragged = SelectedTopItems();
+    dragEnabled = false;
+    return true;
+}
+
+void OdTreeFileOps::EndDrag(const wxTreeItemId& target, bool copy)
+{
+    dragEnabled = true;
+    std::vector<wxTreeItemId> items;
+    items.swap(dragged);
+    if (target.IsOk())
+        MoveByDrag(items, target, copy);
+}
+
+void OdTreeFileOps::MoveByDrag(const std::vector<wxTreeItemId>& items, const wxTreeItemId& target, bool copy)
+{
+    bool files = false, folders = false;
+    for (const wxTreeItemId& item : items) {
+        OdTreeItemData* data = tree->GetItemDataOf(item);
+        // Dropped onto one of the dragged items itself: nothing to do.
+        if (!data || item == target || item == tree->GetRootItem() || data->path.empty())
+            return;
+        (data->isFolder ? folders : files) = true;
+    }
+    if (items.empty())
+        return;
+    if (files && folders) {
+        OdMessageBox(101);
+        return;
+    }
+    page->SaveDocument(true, true);
+    const wxTreeItemId targetItem = FolderItemOf(target);
+    OdTreeItemData* targetData = tree->GetItemDataOf(targetItem);
+    if (!targetData)
+        return;
+    const wxString folder = targetData->path;
+    if (!copy) {
+        for (const wxTreeItemId& item : items) {
+            OdTreeItemData* data = tree->GetItemDataOf(item);
+            const wxString newPath = Join(folder, data->name);
+            if (newPath != data->path && OdPathExists(newPath)) {
+                OdMessageBox(103);
+                return;
+            }
+        }
+    }
+    bool allDone = true;
+    for (const wxTreeItemId& item : items) {
+        OdTreeItemData* data = tree->GetItemDataOf(item);
+        const wxString oldPath = data->path;
+        const bool isFolder = data->isFolder;
+        wxString name = data->name;
+        if (copy) {
+            name = OdFreeCopyName(folder, name, isFolder, ExistsAt);
+        } else if (Join(folder, name) == oldPath) {
+            continue;
+        }
+        const wxString newPath = Join(folder, name);
+        OdRet ret = copy ? (isFolder ? OdCopyFolderTree(oldPath, newPath) : OdCopyFile(oldPath, newPath))
+                         : OdMovePath(oldPath, newPath, false);
+        if (!ret.Ok()) {
+            OdMessageBox(104);
+            allDone = false;
+            break;
+        }
+        const wxString shownBefore = page->GetPathLine()->GetValue();
+        if (!copy)
+            tree->RemoveItem(item);
+        if (isFolder) {
+            const wxTreeItemId added = AppendFolderItem(targetItem, newPath, name, OriginFolder);
+            tree->Populate(added, newPath, 2);
+        } else {
+            AppendFileItem(targetItem, newPath, name, OriginFile);
+        }
+        tree->SortChildren(targetItem);
+        if (!copy)
+            FollowOpenDocument(shownBefore, oldPath, newPath);
+    }
+    if (allDone)
+        tree->Expand(targetItem);
+}
+
+// ---- files dropped from a file manager ----
+
+void OdTreeFileOps::DropFiles(const wxPoint& at, const wxArrayString& paths)
+{
+    int flags = 0;
+    const wxTreeItemId item = tree->HitTest(at, flags);
+    if (item.IsOk())
+        DropFilesOn(item, paths);
+}
+
+void OdTreeFileOps::DropFilesOn(const wxTreeItemId& item, const wxArrayString& paths)
+{
+    const wxTreeItemId folderItem = FolderItemOf(item);
+    OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
+    if (!folderData)
+        return;
+    const std::vector<OdBatchItem> done = OdMoveInto(paths, folderData->path, settings);
+    for (const OdBatchItem& moved : done) {
+        if (moved.outcome == OdBatchOutcome::Missing)
+            OdMessageBox(106);
+        else if (moved.outcome == OdBatchOutcome::Failed)
+            OdMessageBox(104);
+    }
+    if (OdCountOutcome(done, OdBatchOutcome::Skipped) > 0)
+        OdMessageBox(116);
+    page->SaveDocument(true, true);
+    tree->RefreshItem(folderItem);
+    tree->ReopenItem(folderItem);
+    tree->Expand(folderItem);
+}

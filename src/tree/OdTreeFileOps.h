@@ -1,0 +1,89 @@
+#pragma once
+#include "util/OdRet.h"
+
+#include <wx/arrstr.h>
+#include <wx/gdicmn.h>
+#include <wx/treebase.h>
+
+#include <vector>
+
+class OdPanel;
+class OdPtrArray;
+class OdSettings;
+class OdTreeCtrl;
+class OdTreeItemData;
+
+// The file operations of one folder tree, which is the user's file manager for the notes: new texts
+// and folders, renaming by label editing, erasing to the trash, read-only and writable, cut, copy and
+// paste of files through the clipboard (shared with the desktop's file managers), moving and copying
+// by dragging, and files dropped from a file manager. Each works on disk first and then brings the
+// tree up to date; none replaces an existing file or folder.
+class OdTreeFileOps {
+public:
+    explicit OdTreeFileOps(OdTreeCtrl* tree);
+
+    // Command 1: asks for a name (proposed from today's date) and creates the file in the current
+    // folder, or adds a new unnamed text when the name is empty or the settings want no question.
+    void NewTextFile();
+    // Creates an empty file `name` (made fit first: messages 100 and 118) in the folder and selects
+    // it; messages 119 and 121 when it cannot be made.
+    OdRet CreateNamedFile(const wxTreeItemId& folderItem, const wxString& folder, const wxString& name);
+    // Command 2.
+    void NewFolder();
+    // Command 5: after message 87, every selected item but the root goes to the trash.
+    void EraseSelected();
+    // Command 15: starts label editing on the current item (message 105 without one).
+    void StartRename();
+    // A label edit is about to start: false refuses it (the root, message 108).
+    bool BeginLabelEdit(const wxTreeItemId& item);
+    // A label edit ended with `label`: renames on disk; false refuses the edit (message 108).
+    bool RenameItem(const wxTreeItemId& item, const wxString& label);
+    // Commands 10 and 11, recursively through selected folders.
+    void SetReadOnly();
+    void SetWritable();
+    // Command 13: the selected items' paths on the clipboard as a file list.
+    void CopyFiles();
+    // Command 12: the same marked as cut; `cutItems` (the frame's list) then holds their records.
+    void CutFiles(OdPtrArray& cutItems);
+    // Command 14: copies (or, for a cut list, moves) the clipboard's files into the current folder.
+    void PasteFiles();
+    // A drag begins on `item`: false refuses it (the root, or a drag already running).
+    bool BeginDrag(const wxTreeItemId& item, bool ctrlDown);
+    // The drag ended on `target` (none: outside any item).
+    void EndDrag(const wxTreeItemId& target, bool copy);
+    // Moves, or copies with `copy`, the items into the target's folder (messages 101, 103, 104).
+    void MoveByDrag(const std::vector<wxTreeItemId>& items, const wxTreeItemId& target, bool copy);
+    // Files dropped from a file manager at a point of the tree (client coordinates).
+    void DropFiles(const wxPoint& at, const wxArrayString& paths);
+    // The same onto an item (its folder when it is a file): messages 106, 104, 116.
+    void DropFilesOn(const wxTreeItemId& item, const wxArrayString& paths);
+
+    // The recorded cut items whose files have gone elsewhere (pasted by a file manager, or moved by
+    // a paste here) are removed from their trees; records no tree holds any more are forgotten.
+    // Only the given trees are touched, and a record is used only when one of them still holds it.
+    static void RemoveCutItems(OdPtrArray& cutItems, const std::vector<OdTreeCtrl*>& trees);
+
+private:
+    wxTreeItemId FolderItemOf(const wxTreeItemId& item) const;
+    // The selected items without those below another selected item (they go with it); the root
+    // counts as no such item.
+    std::vector<wxTreeItemId> SelectedTopItems() const;
+    void AddNoNameItem(const wxTreeItemId& folderItem, const wxString& folder);
+    wxTreeItemId AppendFileItem(const wxTreeItemId& parent, const wxString& path, const wxString& name, int origin);
+    wxTreeItemId AppendFolderItem(const wxTreeItemId& parent, const wxString& path, const wxString& name, int origin);
+    void ChangeReadOnly(bool readOnly);
+    void ApplyReadOnly(const wxTreeItemId& item, bool readOnly);
+    // After the open document (or a folder holding it) moved from `oldPath` to `newPath`: the page
+    // opens it at its new place, so that nothing is ever saved to the old one.
+    void FollowOpenDocument(const wxString& shownBefore, const wxString& oldPath, const wxString& newPath);
+    wxTreeItemId FindByPath(const wxTreeItemId& from, const wxString& path) const;
+    // The items whose paths were sent to the trash leave the tree.
+    void RemoveItemsOf(const wxArrayString& paths);
+    void ReportTrashFailure(const wxString& path, const wxString& reason);
+
+    OdTreeCtrl* tree;
+    OdPanel* page;
+    OdSettings& settings;
+    bool dragEnabled = true;
+    std::vector<wxTreeItemId> dragged;
+};

@@ -1,0 +1,309 @@
+#include "FileOpsTestUtil.h"
+#include "TestHarness.h"
+#include "frame/OdMenus.h"
+#include "pages/OdInterFace_Edit.h"
+#include "platform/OdFileTransfer.h"
+#include "platform/OdSafeWrite.h"
+#include "tree/OdTreeItemData.h"
+
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <sys/stat.h>
+
+using namespace fileopstest;
+using pagestest::ChildLabels;
+using pagestest::ExpectMessage;
+using testutil::ReadBytes;
+using testutil::WriteBytes;
+
+namespace {
+
+bool OwnerWritable(const wxString& path)
+{
+    struct stat st;
+    return stat(path.fn_str(), &st) == 0 && (st.st_mode & S_IWUSR);
+}
+
+}  // namespace
+
+TEST_F(FileOpsTest, NewTextProposesTheDateThenACounter)
+{
+    Build();
+    Select("sub");
+    wxTEST_DIALOG(tree->FileOps().NewTextFile(), ExpectProposal(Today(), Today()));
+    EXPECT_EQ(ReadBytes(root + "/sub/" + Today()), "");
+    EXPECT_EQ(Shown(), root + "/sub/" + Today()) << "the new file is opened";
+    wxTEST_DIALOG(tree->FileOps().NewTextFile(), ExpectProposal(Today(1), Today(1)));
+    EXPECT_TRUE(wxFileExists(root + "/sub/" + Today(1)));
+    OdTreeItemData* data = tree->GetItemDataOf(Item("sub/" + Today(1)));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->origin, OriginNewText);
+    // Sorted among the folder's children.
+    EXPECT_EQ(ChildLabels(tree, Item("sub")), (std::vector<wxString>{"inner", Today(), Today(1), "c.txt"}));
+}
+
+TEST_F(FileOpsTest, NewTextNameIsMadeFitOrRefused)
+{
+    Build();
+    Select("a.txt");   // a file: the text goes beside it
+    wxTEST_DIALOG(tree->FileOps().NewTextFile(), ExpectProposal(Today(), "a:b"), ExpectMessage(100));
+    EXPECT_TRUE(wxFileExists(root + "/ab.txt"));
+    EXPECT_EQ(Shown(), root + "/ab.txt");
+
+    // An existing name: message 119, and the question comes again; cancelling ends it.
+    WriteBytes(root + "/b.txt", "keep");
+    wxTEST_DIALOG(tree->FileOps().NewTextFile(), ExpectProposal(Today(), "b.txt"), ExpectMessage(119),
+                  ExpectProposal(Today(), "", false));
+    EXPECT_EQ(ReadBytes(root + "/b.txt"), "keep");
+
+    // No question at all with automatic names: a new unnamed text waits for its first save.
+    settings->new_text_auto_name = true;
+    tree->FileOps().NewTextFile();
+    const wxTreeItemId current = tree->GetCurrentItem();
+    ASSERT_TRUE(current.IsOk());
+    EXPECT_EQ(tree->GetItemText(current), OdNoNameLabel);
+    EXPECT_EQ(Shown(), root + "/" + OdNoNameLabel);
+}
+
+TEST_F(FileOpsTest, NewFolderRefusesExistingAndEscapingNames)
+{
+    Build();
+    Select("");
+    wxTEST_DIALOG(tree->FileOps().NewFolder(), ExpectProposal(Today(0, ""), "sub"), ExpectMessage(120),
+                  ExpectProposal(Today(0, ""), "fresh"));
+    EXPECT_TRUE(wxDirExists(root + "/fresh"));
+    const wxTreeItemId fresh = Item("fresh");
+    ASSERT_TRUE(fresh.IsOk());
+    EXPECT_EQ(tree->GetItemDataOf(fresh)->origin, OriginNewFolder);
+    EXPECT_EQ(tree->GetItemImage(fresh), IconFolder);
+
+    Select("");
+    wxTEST_DIALOG(tree->FileOps().NewFolder(), ExpectProposal(Today(0, ""), "../escaped"), ExpectMessage(122));
+    EXPECT_FALSE(wxDirExists(dir.File("escaped")));
+    Select("");
+    wxTEST_DIALOG(tree->FileOps().NewFolder(), ExpectProposal(Today(0, ""), ""), ExpectMessage(120),
+                  ExpectProposal(Today(0, ""), "", false));
+}
+
+TEST_F(FileOpsTest, EraseSendsItemsToTheTrashAndRefusesTheRoot)
+{
+    Build();
+    Select("b.txt");
+    AddToSelection("");
+    AddToSelection("sub");
+    AddToSelection("sub/c.txt");   // goes with its folder
+    wxTEST_DIALOG(Command(CMD_ERASE), ExpectMessage(87, wxID_YES), ExpectMessage(124));
+    EXPECT_FALSE(wxFileExists(root + "/b.txt"));
+    EXPECT_FALSE(wxDirExists(root + "/sub"));
+    EXPECT_EQ(ReadBytes(trash->folder + "/b.txt"), "b.txt\n");
+    EXPECT_EQ(ReadBytes(trash->folder + "/sub/c.txt"), "sub/c.txt\n");
+    EXPECT_EQ(trash->taken.size(), 2u) << "the folder went whole, its selected child with it";
+    EXPECT_FALSE(Item("b.txt").IsOk());
+    EXPECT_FALSE(Item("sub").IsOk());
+    EXPECT_TRUE(Item("a.txt").IsOk());
+    EXPECT_TRUE(wxDirExists(root));
+    // The erased document is no longer open: its folder is shown, and nothing writes it back.
+    EXPECT_EQ(Shown(), root);
+    EXPECT_FALSE(wxFileExists(root + "/b.txt"));
+
+    // Answering No erases nothing.
+    Select("a.txt");
+    wxTEST_DIALOG(Command(CMD_ERASE), ExpectMessage(87, wxID_NO));
+    EXPECT_TRUE(wxFileExists(root + "/a.txt"));
+}
+
+TEST_F(FileOpsTest, AnItemTheTrashRefusesStaysAndIsNamed)
+{
+    Build();
+    trash->refuse = {root + "/a.txt"};
+    Select("a.txt");
+    AddToSelection("b.txt");
+    wxTEST_DIALOG(Command(CMD_ERASE), ExpectMessage(87, wxID_YES),
+                  ExpectMessageStarting(104, root + "/a.txt"));
+    EXPECT_EQ(ReadBytes(root + "/a.txt"), "a.txt\n") << "never deleted when the trash cannot take it";
+    EXPECT_TRUE(Item("a.txt").IsOk());
+    EXPECT_FALSE(wxFileExists(root + "/b.txt"));
+    EXPECT_FALSE(Item("b.txt").IsOk());
+}
+
+TEST_F(FileOpsTest, RenameByLabelEditing)
+{
+    Build();
+    Select("a.txt");
+    const wxTreeItemId a = Item("a.txt");
+    auto editTo = [&](const wxTreeItemId& item, const wxString& label) {
+        tree->EditLabel(item);
+        ASSERT_TRUE(tree->GetEditControl());
+        tree->GetEditControl()->SetValue(label);
+        tree->EndEditLabel(item);
+        for (int i = 0; i < 5; ++i)
+            wxYield();
+    };
+    wxTEST_DIALOG(editTo(a, "a.doc"), ExpectMessage(108));
+    EXPECT_TRUE(wxFileExists(root + "/a.txt"));
+    EXPECT_EQ(tree->GetItemText(a), "a.txt");
+
+    // Never over an existing note.
+    wxTEST_DIALOG(editTo(a, "b.txt"), ExpectMessage(108));
+    EXPECT_EQ(ReadBytes(root + "/b.txt"), "b.txt\n");
+    EXPECT_EQ(ReadBytes(root + "/a.txt"), "a.txt\n");
+
+    editTo(a, "renamed.txt");
+    EXPECT_EQ(ReadBytes(root + "/renamed.txt"), "a.txt\n");
+    EXPECT_EQ(tree->GetItemText(a), "renamed.txt");
+    EXPECT_EQ(tree->GetItemDataOf(a)->path, root + "/renamed.txt");
+    EXPECT_EQ(Shown(), root + "/renamed.txt") << "the open document follows";
+
+    // The root keeps its name.
+    wxTEST_DIALOG(tree->EditLabel(tree->GetRootItem()), ExpectMessage(108));
+    EXPECT_FALSE(tree->GetEditControl());
+}
+
+TEST_F(FileOpsTest, ReadOnlyFilesKeepTheirExtension)
+{
+    Build();
+    chmod((root + "/b.txt").fn_str(), 0444);
+    const wxTreeItemId b = Item("b.txt");
+    wxTEST_DIALOG(EXPECT_FALSE(tree->FileOps().RenameItem(b, "b.rtf")), ExpectMessage(108));
+    EXPECT_TRUE(wxFileExists(root + "/b.txt"));
+    EXPECT_TRUE(tree->FileOps().RenameItem(b, "c.txt"));
+    EXPECT_TRUE(wxFileExists(root + "/c.txt"));
+    EXPECT_FALSE(OwnerWritable(root + "/c.txt"));
+}
+
+TEST_F(FileOpsTest, RenamedFolderTakesItsChildrenAndTheOpenDocumentAlong)
+{
+    Build();
+    tree->Expand(Item("sub"));
+    Select("sub/c.txt");
+    OdInterFace_Edit* editor = page->GetCurrentEditor();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(tree->FileOps().RenameItem(Item("sub"), "moved"));
+    EXPECT_TRUE(wxDirExists(root + "/moved/inner"));
+    EXPECT_FALSE(wxDirExists(root + "/sub"));
+    EXPECT_TRUE(Item("moved/c.txt").IsOk());
+    EXPECT_TRUE(Item("moved/inner/d.txt").IsOk());
+    EXPECT_FALSE(Item("sub/c.txt").IsOk());
+    EXPECT_EQ(Shown(), root + "/moved/c.txt");
+
+    // The next save of the document goes to its new place, never back to the old one.
+    page->GetCurrentEditor()->SetText("edited after the move\n");
+    ASSERT_TRUE(page->SaveDocument(true).Ok());
+    EXPECT_NE(ReadBytes(root + "/moved/c.txt").find("edited after the move"), std::string::npos);
+    EXPECT_FALSE(wxDirExists(root + "/sub"));
+}
+
+TEST_F(FileOpsTest, ReadOnlyAndWritableReachIntoFolders)
+{
+    Build();
+    Select("sub");
+    tree->Expand(Item("sub"));
+    AddToSelection("sub/c.txt");   // the last one chosen is the open document
+    Command(CMD_READ_ONLY);
+    for (const char* path : {"sub", "sub/c.txt", "sub/inner", "sub/inner/d.txt"})
+        EXPECT_FALSE(OwnerWritable(root + "/" + path)) << path;
+    EXPECT_TRUE(OwnerWritable(root + "/a.txt"));
+    EXPECT_EQ(tree->GetItemImage(Item("sub/c.txt")), IconTextReadOnly);
+    OdInterFace_Edit* editor = page->GetCurrentEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->IsEditable());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), OdMsg(79));
+    // Whatever the editor held, the read-only note is not saved over (also as root).
+    EXPECT_FALSE(OdSafeWriteFile(root + "/sub/c.txt", std::string("over")).Ok());
+    EXPECT_EQ(ReadBytes(root + "/sub/c.txt"), "sub/c.txt\n");
+
+    Command(CMD_WRITABLE);
+    for (const char* path : {"sub", "sub/c.txt", "sub/inner", "sub/inner/d.txt"})
+        EXPECT_TRUE(OwnerWritable(root + "/" + path)) << path;
+    EXPECT_EQ(tree->GetItemImage(Item("sub/c.txt")), IconText);
+    EXPECT_TRUE(editor->IsEditable());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), OdMsg(1));
+}
+
+TEST_F(FileOpsTest, CtrlDragCopiesUnderFreeNames)
+{
+    Build();
+    const wxTreeItemId a = Item("a.txt");
+    tree->FileOps().MoveByDrag({a}, tree->GetRootItem(), true);
+    EXPECT_EQ(ReadBytes(root + "/a_#0.txt"), "a.txt\n");
+    tree->FileOps().MoveByDrag({Item("a.txt")}, Item("b.txt"), true);   // onto a file: its folder
+    EXPECT_EQ(ReadBytes(root + "/a_#1.txt"), "a.txt\n");
+    EXPECT_TRUE(Item("a_#0.txt").IsOk());
+    EXPECT_TRUE(Item("a_#1.txt").IsOk());
+    EXPECT_EQ(ReadBytes(root + "/a.txt"), "a.txt\n");
+
+    // A folder copied into a folder that already holds its name.
+    tree->FileOps().MoveByDrag({Item("sub")}, Item("sub"), true);   // onto itself: nothing
+    tree->FileOps().MoveByDrag({Item("sub/inner")}, Item("sub"), true);
+    EXPECT_EQ(ReadBytes(root + "/sub/inner_#0/d.txt"), "sub/inner/d.txt\n");
+}
+
+TEST_F(FileOpsTest, DraggingMovesWithoutEverReplacing)
+{
+    Build();
+    // Onto its own folder: nothing changes.
+    tree->FileOps().MoveByDrag({Item("a.txt")}, tree->GetRootItem(), false);
+    EXPECT_TRUE(wxFileExists(root + "/a.txt"));
+    EXPECT_TRUE(Item("a.txt").IsOk());
+
+    // Files and folders together: message 101, nothing moves.
+    wxTEST_DIALOG(tree->FileOps().MoveByDrag({Item("a.txt"), Item("sub/inner")}, Item("sub"), false),
+                  ExpectMessage(101));
+    EXPECT_TRUE(wxFileExists(root + "/a.txt"));
+
+    // A name already in the target: message 103, the whole drag is abandoned.
+    WriteBytes(root + "/sub/b.txt", "theirs");
+    tree->RefreshItem(Item("sub"));
+    wxTEST_DIALOG(tree->FileOps().MoveByDrag({Item("a.txt"), Item("b.txt")}, Item("sub"), false),
+                  ExpectMessage(103));
+    EXPECT_TRUE(wxFileExists(root + "/a.txt"));
+    EXPECT_EQ(ReadBytes(root + "/sub/b.txt"), "theirs");
+
+    // The open document moves and stays open at its new place.
+    Select("a.txt");
+    tree->FileOps().MoveByDrag({Item("a.txt")}, Item("sub/c.txt"), false);
+    EXPECT_EQ(ReadBytes(root + "/sub/a.txt"), "a.txt\n");
+    EXPECT_FALSE(wxFileExists(root + "/a.txt"));
+    EXPECT_TRUE(Item("sub/a.txt").IsOk());
+    EXPECT_FALSE(Item("a.txt").IsOk());
+    EXPECT_EQ(Shown(), root + "/sub/a.txt");
+    page->GetCurrentEditor()->SetText("after the move\n");
+    ASSERT_TRUE(page->SaveDocument(true).Ok());
+    EXPECT_NE(ReadBytes(root + "/sub/a.txt").find("after the move"), std::string::npos);
+    EXPECT_FALSE(wxFileExists(root + "/a.txt")) << "nothing is written back to the old place";
+
+    // A folder into itself fails and stays.
+    wxTEST_DIALOG(tree->FileOps().MoveByDrag({Item("sub")}, Item("sub/inner"), false), ExpectMessage(104));
+    EXPECT_TRUE(wxDirExists(root + "/sub/inner"));
+}
+
+TEST_F(FileOpsTest, FilesDroppedFromAFileManagerMoveIn)
+{
+    Build();
+    const wxString desk = dir.File("desk");
+    pagestest::MakeFolder(desk);
+    WriteBytes(desk + "/new.txt", "new");
+    WriteBytes(desk + "/photo.jpg", "jpg");
+    WriteBytes(desk + "/a.txt", "other a");
+    const wxArrayString dropped =
+        pagestest::Strings({desk + "/new.txt", desk + "/photo.jpg", desk + "/gone.txt", desk + "/a.txt"});
+    wxTEST_DIALOG(tree->FileOps().DropFilesOn(Item("b.txt"), dropped), ExpectMessage(106), ExpectMessage(104),
+                  ExpectMessage(116));
+    EXPECT_EQ(ReadBytes(root + "/new.txt"), "new");
+    EXPECT_FALSE(wxFileExists(desk + "/new.txt"));
+    EXPECT_EQ(ReadBytes(desk + "/photo.jpg"), "jpg");
+    EXPECT_EQ(ReadBytes(root + "/a.txt"), "a.txt\n") << "a drop never replaces a note";
+    EXPECT_EQ(ReadBytes(desk + "/a.txt"), "other a");
+    EXPECT_TRUE(Item("new.txt").IsOk());
+    EXPECT_TRUE(tree->IsExpanded(tree->GetRootItem()));
+    EXPECT_EQ(tree->GetItemText(tree->GetRootItem()), OdMsg(5)) << "the root keeps its label";
+
+    // At a point of the tree: the item under it decides the folder.
+    WriteBytes(desk + "/more.txt", "more");
+    tree->EnsureVisible(Item("sub"));
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(Item("sub"), rect, true));
+    tree->FileOps().DropFiles(rect.GetPosition() + wxPoint(2, 2), pagestest::Strings({desk + "/more.txt"}));
+    EXPECT_EQ(ReadBytes(root + "/sub/more.txt"), "more");
+}
