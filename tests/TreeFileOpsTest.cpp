@@ -307,3 +307,59 @@ TEST_F(FileOpsTest, FilesDroppedFromAFileManagerMoveIn)
     tree->FileOps().DropFiles(rect.GetPosition() + wxPoint(2, 2), pagestest::Strings({desk + "/more.txt"}));
     EXPECT_EQ(ReadBytes(root + "/sub/more.txt"), "more");
 }
+
+TEST_F(FileOpsTest, ARenameToAnotherExtensionReopensTheOpenDocument)
+{
+    settings->SetFileExtText("txt,rtf,md");
+    Build();
+    Select("a.txt");
+    page->GetCurrentEditor()->SetText("typed, not yet saved\n");
+    ASSERT_TRUE(tree->FileOps().RenameItem(Item("a.txt"), "a.md"));
+    EXPECT_FALSE(wxFileExists(root + "/a.txt"));
+    // Saved before the rename, then opened at the new path and written there by its editor.
+    EXPECT_NE(ReadBytes(root + "/a.md").find("typed, not yet saved"), std::string::npos);
+    EXPECT_EQ(Shown(), root + "/a.md");
+    EXPECT_FALSE(page->GetCurrentEditor()->HasChanges());
+
+    // A file that is not open is only renamed; its icon follows its new kind.
+    ASSERT_TRUE(tree->FileOps().RenameItem(Item("b.txt"), "b.rtf"));
+    EXPECT_EQ(ReadBytes(root + "/b.rtf"), "b.txt\n");
+    EXPECT_EQ(tree->GetItemImage(Item("b.rtf")), IconRtf);
+    EXPECT_EQ(Shown(), root + "/a.md") << "the path line goes on showing the open document";
+}
+
+TEST_F(FileOpsTest, RenameCommandNeedsAnItem)
+{
+    Build();
+    tree->UnselectAll();
+    wxTEST_DIALOG(Command(CMD_RENAME), ExpectMessage(105));
+}
+
+TEST_F(FileOpsTest, ACtrlDragWithTheMouseCopies)
+{
+    Build();
+    pagestest::WaitShown(frame);
+    const wxTreeItemId a = Item("a.txt");
+    tree->EnsureVisible(Item("sub"));
+    wxRect from, to;
+    ASSERT_TRUE(tree->GetBoundingRect(a, from, true));
+    ASSERT_TRUE(tree->GetBoundingRect(Item("sub"), to, true));
+    const wxPoint start = tree->ClientToScreen(from.GetPosition() + wxPoint(6, from.height / 2));
+    const wxPoint end = tree->ClientToScreen(to.GetPosition() + wxPoint(6, to.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(start);
+    wxYield();
+    sim.KeyDown(WXK_CONTROL);
+    sim.MouseDown();
+    for (int step = 1; step <= 10; ++step) {
+        sim.MouseMove(start + (end - start) * step / 10);
+        wxYield();
+    }
+    sim.MouseUp();
+    EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(root + "/sub/a.txt"); }));
+    sim.KeyUp(WXK_CONTROL);
+    wxYield();
+    EXPECT_EQ(ReadBytes(root + "/sub/a.txt"), "a.txt\n");
+    EXPECT_EQ(ReadBytes(root + "/a.txt"), "a.txt\n") << "Ctrl at the drop copies";
+    EXPECT_TRUE(Item("sub/a.txt").IsOk());
+}

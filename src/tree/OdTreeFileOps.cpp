@@ -309,6 +309,8 @@ bool OdTreeFileOps::RenameItem(const wxTreeItemId& item, const wxString& label)
         }
     }
     tree->RenameOpenedItem(item, data, newPath, label);
+    if (!data->isFolder)
+        tree->SetItemImage(item, tree->IconOf(*data));   // a new extension may be a new kind
     if (!isOpen)
         FollowOpenDocument(shownBefore, oldPath, newPath);
     return true;
