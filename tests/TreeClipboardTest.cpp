@@ -2,6 +2,7 @@
 #include "FileOpsTestUtil.h"
 #include "TestHarness.h"
 #include "frame/OdMenus.h"
+#include "pages/OdInterFace_Edit.h"
 #include "platform/OdClipboardFiles.h"
 
 
@@ -136,4 +137,26 @@ TEST_F(TreeClipboardTest, CutItemsLeaveTheTreeOnceTheirFilesAreGone)
     ASSERT_EQ(rename((root + "/sub/c.txt").fn_str(), dir.File("c.txt").fn_str()), 0);
     Activate();
     EXPECT_TRUE(Item("sub/c.txt").IsOk()) << "the rebuilt item is not the one that was cut";
+}
+
+TEST_F(TreeClipboardTest, TheOpenDocumentCutAndMovedElsewhereIsClosed)
+{
+    Build();
+    Select("sub/c.txt");
+    Command(CMD_CUT_FILE);
+    ASSERT_EQ(rename((root + "/sub/c.txt").fn_str(), dir.File("c.txt").fn_str()), 0);
+    Activate();
+    EXPECT_FALSE(Item("sub/c.txt").IsOk());
+    EXPECT_EQ(Shown(), root + "/sub") << "its folder is shown instead";
+    page->SaveDocument(true);
+    EXPECT_FALSE(wxFileExists(root + "/sub/c.txt")) << "nothing writes the moved note back";
+
+    // With edits not yet saved the item stays, so that they are not dropped unseen.
+    Select("a.txt");
+    Command(CMD_CUT_FILE);
+    page->GetCurrentEditor()->SetText("unsaved edits\n");
+    ASSERT_EQ(rename((root + "/a.txt").fn_str(), dir.File("a.txt").fn_str()), 0);
+    Activate();
+    EXPECT_TRUE(Item("a.txt").IsOk());
+    EXPECT_EQ(Shown(), root + "/a.txt");
 }

@@ -503,16 +503,38 @@ void OdTreeFileOps::RemoveCutItems(OdPtrArray& cutItems, const std::vector<OdTre
         recorded.insert(cutItems.Get(i));
     std::set<void*> kept;
     for (OdTreeCtrl* tree : trees) {
+        OdPanel* page = tree->GetPage();
         std::vector<wxTreeItemId> all;
         CollectItems(tree, tree->GetRootItem(), all);
+        wxString afterOpenGone;
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
             OdTreeItemData* data = tree->GetItemDataOf(*it);
             if (!data || !recorded.count(data) || data->cutFrom != tree)
                 continue;
-            if (OdPathExists(data->path))
-                kept.insert(data);   // still here: not moved (yet)
-            else
-                tree->RemoveItem(*it);
+            OdTreeItemData* open = page ? page->GetCurrentItem() : nullptr;
+            OdInterFace_Edit* editor = page ? page->GetCurrentEditor() : nullptr;
+            const bool holdsOpen = open && IsAtOrBelow(open->path, data->path);
+            // Still here (not moved yet), or open with edits that must not be dropped silently.
+            if (OdPathExists(data->path) || (holdsOpen && editor && editor->HasChanges())) {
+                kept.insert(data);
+                continue;
+            }
+            if (holdsOpen) {
+                // Its file is elsewhere now: nothing may write it back here.
+                if (editor)
+                    editor->MarkSaved();
+                afterOpenGone = FolderPartOf(data->path);
+            }
+            tree->RemoveItem(*it);
+        }
+        if (!afterOpenGone.empty()) {
+            std::vector<wxTreeItemId> left;
+            CollectItems(tree, tree->GetRootItem(), left);
+            for (const wxTreeItemId& item : left)
+                if (OdTreeItemData* data = tree->GetItemDataOf(item); data && data->path == afterOpenGone) {
+                    tree->SelectOnly(item, true, true);
+                    break;
+                }
         }
     }
     OdPtrArray still;
@@ -542,8 +564,21 @@ void OdTreeFileOps::EndDrag(const wxTreeItemId& target, bool copy)
     dragEnabled = true;
     std::vector<wxTreeItemId> items;
     items.swap(dragged);
-    if (target.IsOk())
-        MoveByDrag(items, target, copy);
+    if (!target.IsOk())
+        return;
+    // Only items the tree still holds: something may have removed one while the drag ran.
+    std::vector<wxTreeItemId> all;
+    CollectItems(tree, tree->GetRootItem(), all);
+    std::set<void*> present;
+    for (const wxTreeItemId& item : all)
+        present.insert(item.GetID());
+    if (!present.count(target.GetID()))
+        return;
+    std::vector<wxTreeItemId> alive;
+    for (const wxTreeItemId& item : items)
+        if (present.count(item.GetID()))
+            alive.push_back(item);
+    MoveByDrag(alive, target, copy);
 }
 
 void OdTreeFileOps::MoveByDrag(const std::vector<wxTreeItemId>& items, const wxTreeItemId& target, bool copy)
