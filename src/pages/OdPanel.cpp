@@ -213,7 +213,7 @@ bool OdPanel::ExecuteCommand(int command)
     case CMD_UPDATE: tree->UpdateCurrentItem(); return true;
     case CMD_NEW_TEXT:
         tree->FileOps().NewTextFile();
-        ApplySettings();
+        editors.ApplySettingsAll(true);   // a new text starts from the settings, not the last file's state
         return true;
     case CMD_NEW_FOLDER: tree->FileOps().NewFolder(); return true;
     case CMD_ERASE: tree->FileOps().EraseSelected(); return true;
