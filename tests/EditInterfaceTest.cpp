@@ -244,3 +244,29 @@ TEST_F(EditInterfaceTest, InsertionAndTitlesFollowTheEditor)
     EXPECT_FALSE(folder.Accepts(dir.File("t.txt")));
     EXPECT_FALSE(folder.FileContains(dir.File("t.txt"), "here"));
 }
+
+TEST_F(EditInterfaceTest, PlainTextEditorTakesTheSettingsAndUndoes)
+{
+    settings->edit_margin = 7;
+    settings->tab_width = 4;
+    settings->hide_under = true;
+    OdI_TextCtrl editor(frame, settings.get());
+    editor.ApplySettings(false);
+    OdTextCtrl* control = editor.GetControl();
+    EXPECT_EQ(control->GetMargin(), 7);
+    EXPECT_EQ(control->GetTabWidth(), 4);
+    EXPECT_FALSE(control->GetShowUnderlines());
+
+    editor.SetEditable(true);
+    control->ChangeValue("base");
+    control->SetInsertionPointEnd();
+    editor.InsertText(" more");
+    EXPECT_EQ(editor.GetText(), "base more");
+    editor.Undo();
+    EXPECT_EQ(editor.GetText(), "base");
+    editor.Redo();
+    EXPECT_EQ(editor.GetText(), "base more");
+    editor.ClearUndo();
+    editor.Undo();
+    EXPECT_EQ(editor.GetText(), "base more");
+}

@@ -83,7 +83,7 @@ void OdI_TextCtrl::JumpToLine(long line)
         pos = 0;
     control->SetInsertionPoint(pos);
     control->ShowPosition(pos);
-    control->Refresh();
+    control->MarkDirty();
 }
 
 bool OdI_TextCtrl::FileContains(const wxString& path, const wxString& keyword) const
@@ -114,19 +114,29 @@ void OdI_TextCtrl::ClearUndo() { control->ClearHistory(); }
 
 void OdI_TextCtrl::MarkSaved() { control->DiscardEdits(); }
 
-void OdI_TextCtrl::Clear() { control->SetText(wxString()); }
+void OdI_TextCtrl::Clear() { control->Clear(); }
 
 void OdI_TextCtrl::TakeSavedSnapshot() { control->TakeSavedSnapshot(); }
+
+void OdI_TextCtrl::MakeRecolourDue() { control->MakeRecolourDue(); }
 
 void OdI_TextCtrl::ApplySettings(bool)
 {
     if (settings->font.IsOk())
-        control->SetFont(settings->font);
-    wxColour back = settings->set_back_color_chk && settings->back_color.IsOk()
-                        ? settings->back_color
-                        : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    control->SetBackgroundColour(back);
-    control->Refresh();
+        control->SetEditorFormat(settings->tab_width, settings->edit_margin, settings->font, settings->line_space);
+    control->SetShowUnderlines(!settings->hide_under);
+    control->SetBackgroundColour(settings->set_back_color_chk && settings->back_color.IsOk()
+                                     ? settings->back_color
+                                     : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    control->SetUnderlineColour(settings->check_edit_under_color ? settings->under_color : wxColour(205, 205, 205));
+    control->ClearPatternHighlights();
+    for (size_t i = 0; i < settings->GetColorStrCount(); ++i) {
+        wxString text;
+        wxColour foreground, background;
+        if (settings->GetColorStr(i, text, foreground, background))
+            control->AddPatternHighlight(new OdColorStrEntry(text, foreground, background));
+    }
+    control->MarkDirty();
 }
 
 void OdI_TextCtrl::InsertText(const wxString& text)
@@ -134,6 +144,13 @@ void OdI_TextCtrl::InsertText(const wxString& text)
     if (control->IsEditable())
         control->WriteText(text);
 }
+
+void OdI_TextCtrl::AddHighlight(const wxString& text, const wxColour& textColour, const wxColour& backColour)
+{
+    control->AddPatternHighlight(new OdColorStrEntry(text, textColour, backColour));
+}
+
+void OdI_TextCtrl::ClearHighlights() { control->ClearPatternHighlights(); }
 
 bool OdI_TextCtrl::GetFileLine(const wxString& path, int index, wxString& text) const
 {
@@ -144,4 +161,8 @@ bool OdI_TextCtrl::GetFileLine(const wxString& path, int index, wxString& text) 
     return file.GetLine(index, text);
 }
 
-void OdI_TextCtrl::Refresh() { control->Refresh(); }
+void OdI_TextCtrl::Refresh()
+{
+    control->MarkDirty();
+    control->Refresh();
+}

@@ -5,9 +5,9 @@
 #include "tree/OdFileKind.h"
 
 OdTextCtrl::OdTextCtrl(wxWindow* parent, OdSettings* settings)
-    : wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                 wxTE_MULTILINE | wxTE_RICH2 | wxTE_NOHIDESEL | wxTE_PROCESS_TAB | wxVSCROLL |
-                     wxALWAYS_SHOW_SB | wxBORDER_STATIC),
+    : OdRichTextCtrl(parent, wxID_ANY, wxColour(0, 0, 127), *wxWHITE, settings->under_color,
+                     wxTE_MULTILINE | wxTE_RICH2 | wxTE_NOHIDESEL | wxTE_PROCESS_TAB | wxVSCROLL |
+                         wxALWAYS_SHOW_SB | wxBORDER_STATIC),
       settings(settings)
 {
 }
@@ -49,10 +49,6 @@ OdRet OdTextCtrl::SaveTextFile(const wxString& path)
     return ret;
 }
 
-void OdTextCtrl::TakeSavedSnapshot() { savedText = GetValue(); }
-
-bool OdTextCtrl::IsModified() const { return GetValue() != savedText; }
-
 void OdTextCtrl::SetText(const wxString& text) { ChangeValue(text); }
 
 bool OdTextCtrl::FindDisplayedLine(const std::function<bool(const wxString&)>& take) const
@@ -92,6 +88,3 @@ bool OdTextCtrl::FindDisplayedLine(const std::function<bool(const wxString&)>& t
     }
     return false;
 }
-
-// The control keeps no history of its own yet.
-void OdTextCtrl::ClearHistory() {}

@@ -1,17 +1,15 @@
 #pragma once
 #include "text/OdCharCode.h"
+#include "text/OdRichTextCtrl.h"
 #include "util/OdRet.h"
-
-#include <wx/textctrl.h>
 
 #include <functional>
 
 class OdSettings;
 
-// The plain-text editor's control. It remembers the character code its document was read in, so
-// that saving writes the same one, and the text as last loaded or saved, against which it tells
-// whether the document was changed.
-class OdTextCtrl : public wxTextCtrl {
+// The plain-text editor's control, on the edit-control base. It remembers the character code its
+// document was read in, so that saving writes the same one.
+class OdTextCtrl : public OdRichTextCtrl {
 public:
     OdTextCtrl(wxWindow* parent, OdSettings* settings);
 
@@ -24,23 +22,15 @@ public:
     // Writes the text in the code it was loaded with (the settings' code when none), CR LF line
     // ends, through a safe replacement. Error 1 when nothing was written.
     OdRet SaveTextFile(const wxString& path);
-    // The current text becomes the saved text.
-    void TakeSavedSnapshot();
-    // The text differs from the saved text.
-    bool IsModified() const override;
     // Replaces the whole text.
     void SetText(const wxString& text);
     // Visits the lines as shown, a wrapped line giving one text per row, until `take` returns
     // true; false when it never did.
     bool FindDisplayedLine(const std::function<bool(const wxString&)>& take) const;
-    // Forgets the undo history after a load.
-    void ClearHistory();
-
     CharCode GetLoadedCharCode() const { return loadedCharCode; }
     void SetLoadedCharCode(CharCode code) { loadedCharCode = code; }
 
 private:
     OdSettings* settings;
     CharCode loadedCharCode = CharCode::Undetermined;
-    wxString savedText;
 };
