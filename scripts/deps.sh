@@ -7,7 +7,7 @@ packages=(
   adwaita-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xauth x11-utils xdotool zip unzip
+  xvfb xauth x11-utils xdotool xclip zip unzip
 )
 missing=()
 for p in "${packages[@]}"; do
