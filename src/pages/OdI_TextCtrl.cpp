@@ -8,7 +8,6 @@
 #include "tree/OdFileKind.h"
 
 #include <wx/filefn.h>
-#include <wx/settings.h>
 
 OdI_TextCtrl::OdI_TextCtrl(wxWindow* parent, OdSettings* settings)
     : settings(settings), control(new OdTextCtrl(parent, settings))
@@ -83,7 +82,7 @@ void OdI_TextCtrl::JumpToLine(long line)
         pos = 0;
     control->SetInsertionPoint(pos);
     control->ShowPosition(pos);
-    control->Refresh();
+    control->MarkDirty();
 }
 
 bool OdI_TextCtrl::FileContains(const wxString& path, const wxString& keyword) const
@@ -118,16 +117,16 @@ void OdI_TextCtrl::Clear() { control->SetText(wxString()); }
 
 void OdI_TextCtrl::TakeSavedSnapshot() { control->TakeSavedSnapshot(); }
 
-void OdI_TextCtrl::ApplySettings(bool)
+void OdI_TextCtrl::MakeRecolourDue() { control->MakeRecolourDue(); }
+
+void OdI_TextCtrl::ApplySettings(bool) { control->ApplySettings(); }
+
+void OdI_TextCtrl::AddHighlight(const wxString& text, const wxColour& textColour, const wxColour& backColour)
 {
-    if (settings->font.IsOk())
-        control->SetFont(settings->font);
-    wxColour back = settings->set_back_color_chk && settings->back_color.IsOk()
-                        ? settings->back_color
-                        : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    control->SetBackgroundColour(back);
-    control->Refresh();
+    control->AddPatternHighlight(new OdColorStrEntry(text, textColour, backColour));
 }
+
+void OdI_TextCtrl::ClearHighlights() { control->ClearPatternHighlights(); }
 
 void OdI_TextCtrl::InsertText(const wxString& text)
 {
@@ -144,4 +143,8 @@ bool OdI_TextCtrl::GetFileLine(const wxString& path, int index, wxString& text) 
     return file.GetLine(index, text);
 }
 
-void OdI_TextCtrl::Refresh() { control->Refresh(); }
+void OdI_TextCtrl::Refresh()
+{
+    control->MarkDirty();
+    control->Refresh();
+}

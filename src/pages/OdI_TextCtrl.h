@@ -40,7 +40,10 @@ public:
     void MarkSaved() override;
     void Clear() override;
     void TakeSavedSnapshot() override;
+    void MakeRecolourDue() override;
     void ApplySettings(bool reset) override;
+    void AddHighlight(const wxString& text, const wxColour& textColour, const wxColour& backColour) override;
+    void ClearHighlights() override;
     void InsertText(const wxString& text) override;
     bool GetFileLine(const wxString& path, int index, wxString& text) const override;
     void Refresh() override;
