@@ -556,3 +556,28 @@ TEST_F(PagesTest, AFileNoEditorOpensLeavesTheOpenDocumentAlone)
     EXPECT_EQ(testutil::ReadBytes(notes + "/map.odz"), "PK\x03\x04");
     EXPECT_EQ(testutil::ReadBytes(notes + "/b.txt"), "b bravo\r\n");
 }
+
+TEST_F(PagesTest, AddColorStringFromTheEditorsMenuAddsTheSelection)
+{
+    Open();
+    Select(notes + "/a.txt");
+    ASSERT_EQ(Editor()->GetValue(), "alpha\nline 1\nline 2\n");
+    // As chosen in the editor's context menu: the command goes up to the frame and the page.
+    auto send = [&] {
+        wxCommandEvent command(wxEVT_MENU, CMD_ADD_COLOR_STRING);
+        command.SetEventObject(Editor());
+        Editor()->GetEventHandler()->ProcessEvent(command);
+    };
+    Editor()->SetSelection(6, 10);
+    send();
+    ASSERT_EQ(settings->GetColorStrCount(), 1u);
+    wxString text;
+    wxColour foreground, background;
+    ASSERT_TRUE(settings->GetColorStr(0, text, foreground, background));
+    EXPECT_EQ(text, "line");
+    EXPECT_FALSE(foreground.IsOk());   // the entry dialog's defaults: no colours chosen yet
+    EXPECT_FALSE(background.IsOk());
+    Editor()->SetSelection(3, 3);     // nothing selected: nothing added
+    send();
+    EXPECT_EQ(settings->GetColorStrCount(), 1u);
+}

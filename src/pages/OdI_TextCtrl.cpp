@@ -8,7 +8,6 @@
 #include "tree/OdFileKind.h"
 
 #include <wx/filefn.h>
-#include <wx/settings.h>
 
 OdI_TextCtrl::OdI_TextCtrl(wxWindow* parent, OdSettings* settings)
     : settings(settings), control(new OdTextCtrl(parent, settings))
@@ -114,36 +113,13 @@ void OdI_TextCtrl::ClearUndo() { control->ClearHistory(); }
 
 void OdI_TextCtrl::MarkSaved() { control->DiscardEdits(); }
 
-void OdI_TextCtrl::Clear() { control->Clear(); }
+void OdI_TextCtrl::Clear() { control->SetText(wxString()); }
 
 void OdI_TextCtrl::TakeSavedSnapshot() { control->TakeSavedSnapshot(); }
 
 void OdI_TextCtrl::MakeRecolourDue() { control->MakeRecolourDue(); }
 
-void OdI_TextCtrl::ApplySettings(bool)
-{
-    if (settings->font.IsOk())
-        control->SetEditorFormat(settings->tab_width, settings->edit_margin, settings->font, settings->line_space);
-    control->SetShowUnderlines(!settings->hide_under);
-    control->SetBackgroundColour(settings->set_back_color_chk && settings->back_color.IsOk()
-                                     ? settings->back_color
-                                     : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
-    control->SetUnderlineColour(settings->check_edit_under_color ? settings->under_color : wxColour(205, 205, 205));
-    control->ClearPatternHighlights();
-    for (size_t i = 0; i < settings->GetColorStrCount(); ++i) {
-        wxString text;
-        wxColour foreground, background;
-        if (settings->GetColorStr(i, text, foreground, background))
-            control->AddPatternHighlight(new OdColorStrEntry(text, foreground, background));
-    }
-    control->MarkDirty();
-}
-
-void OdI_TextCtrl::InsertText(const wxString& text)
-{
-    if (control->IsEditable())
-        control->WriteText(text);
-}
+void OdI_TextCtrl::ApplySettings(bool) { control->ApplySettings(); }
 
 void OdI_TextCtrl::AddHighlight(const wxString& text, const wxColour& textColour, const wxColour& backColour)
 {
@@ -151,6 +127,12 @@ void OdI_TextCtrl::AddHighlight(const wxString& text, const wxColour& textColour
 }
 
 void OdI_TextCtrl::ClearHighlights() { control->ClearPatternHighlights(); }
+
+void OdI_TextCtrl::InsertText(const wxString& text)
+{
+    if (control->IsEditable())
+        control->WriteText(text);
+}
 
 bool OdI_TextCtrl::GetFileLine(const wxString& path, int index, wxString& text) const
 {

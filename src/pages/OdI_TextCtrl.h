@@ -41,13 +41,10 @@ public:
     void Clear() override;
     void TakeSavedSnapshot() override;
     void MakeRecolourDue() override;
-    // Font, margins, tab width and line spacing, background and underline colours, and the coloured
-    // strings of the settings.
     void ApplySettings(bool reset) override;
-    void InsertText(const wxString& text) override;
     void AddHighlight(const wxString& text, const wxColour& textColour, const wxColour& backColour) override;
-    // Removes every pattern highlight: the coloured strings too, until the settings are applied again.
     void ClearHighlights() override;
+    void InsertText(const wxString& text) override;
     bool GetFileLine(const wxString& path, int index, wxString& text) const override;
     void Refresh() override;
 

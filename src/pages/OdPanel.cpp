@@ -237,6 +237,7 @@ bool OdPanel::ExecuteCommand(int command)
     case CMD_INSERT_LEFT_ARROW: InsertText("<-"); return true;
     case CMD_INSERT_STRING: InsertString(); return true;
     case CMD_INSERT_FILE: InsertFile(); return true;
+    case CMD_ADD_COLOR_STRING: AddColorString(); return true;
     case CMD_PROPERTIES: ShowProperties(); return true;
     default: return false;
     }
@@ -255,6 +256,19 @@ void OdPanel::OpenSelected(bool foldersToo)
         else if (foldersToo)
             RunWithShell(data->path);   // the desktop opener shows a folder in the file browser
     }
+}
+
+void OdPanel::AddColorString()
+{
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    if (!editor)
+        return;
+    const wxString text = editor->GetSelectedText();
+    if (text.empty())
+        return;
+    settings->AddColorStr(text, wxColour(), wxColour());
+    editor->ApplySettings(false);
+    editor->Refresh();
 }
 
 void OdPanel::SelectAll()

@@ -1,20 +1,71 @@
 #include "text/OdTextCtrl.h"
 
+#include "app/OdMessages.h"
+#include "app/OndrelApp.h"
+#include "frame/OdMenus.h"
+#include "frame/OdShell.h"
 #include "settings/OdSettings.h"
+#include "text/OdLineScan.h"
 #include "text/OdTextFile.h"
+#include "text/OdTextLink.h"
 #include "tree/OdFileKind.h"
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+const OdSettings& SettingsOf(const OdSettings* handed)
+{
+    OndrelApp* app = OdGetApp();
+    return app && app->GetSettings() ? *app->GetSettings() : *handed;
+}
+
+wxColour UnderlineColourOf(const OdSettings& s)
+{
+    return s.check_edit_under_color && s.under_color.IsOk() ? s.under_color : wxColour(205, 205, 205);
+}
+
+bool IsFinalRow(const OdGtkTextView::Row& row, long last)
+{
+    return row.next <= row.start || (row.next >= last && row.textEnd >= row.next);
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(OdTextCtrl, OdRichTextCtrl)
+    EVT_DROP_FILES(OdTextCtrl::OnDropFiles)
+    EVT_TEXT_URL(wxID_ANY, OdTextCtrl::OnUrl)
+    EVT_CONTEXT_MENU(OdTextCtrl::OnContextMenu)
+    EVT_MENU(CMD_UNDO, OdTextCtrl::OnMenuCommand)
+    EVT_MENU(CMD_REDO, OdTextCtrl::OnMenuCommand)
+    EVT_MENU(CMD_SELECT_ALL, OdTextCtrl::OnMenuCommand)
+wxEND_EVENT_TABLE()
+
+// Automatic link detection is left out: it breaks pasting over a selection on GTK, and the
+// double-click handling finds links anyway.
 OdTextCtrl::OdTextCtrl(wxWindow* parent, OdSettings* settings)
-    : OdRichTextCtrl(parent, wxID_ANY, wxColour(0, 0, 127), *wxWHITE, settings->under_color,
+    : OdRichTextCtrl(parent, wxID_ANY, wxColour(0, 0, 127), *wxWHITE, UnderlineColourOf(SettingsOf(settings)),
                      wxTE_MULTILINE | wxTE_RICH2 | wxTE_NOHIDESEL | wxTE_PROCESS_TAB | wxVSCROLL |
                          wxALWAYS_SHOW_SB | wxBORDER_STATIC),
       settings(settings)
 {
+    DragAcceptFiles(true);
 }
+
+OdTextCtrl::~OdTextCtrl() = default;
+
+const OdSettings& OdTextCtrl::Settings() const { return SettingsOf(settings); }
+
+// ---------------------------------------------------------------------------------------------
+// Files
 
 OdRet OdTextCtrl::OpenFile(const wxString& path)
 {
-    switch (GetFileKind(path, settings->check_extodz_enable)) {
+    switch (GetFileKind(path, Settings().check_extodz_enable)) {
     case KindBmp:
     case KindPng:
         ChangeValue(wxString());
@@ -30,7 +81,7 @@ OdRet OdTextCtrl::OpenFile(const wxString& path)
 OdRet OdTextCtrl::LoadText(const wxString& path)
 {
     OdLoadedText loaded;
-    OdLoadTextFile(path, static_cast<CharCode>(settings->char_code), loaded);
+    OdLoadTextFile(path, static_cast<CharCode>(Settings().char_code), loaded);
     // A setting that names neither code decides nothing: the control keeps what it shows.
     loadedCharCode = loaded.charCode;
     if (loaded.charCode != CharCode::Undetermined)
@@ -42,7 +93,7 @@ OdRet OdTextCtrl::LoadText(const wxString& path)
 OdRet OdTextCtrl::SaveTextFile(const wxString& path)
 {
     CharCode code = loadedCharCode != CharCode::Undetermined ? loadedCharCode
-                                                             : static_cast<CharCode>(settings->char_code);
+                                                             : static_cast<CharCode>(Settings().char_code);
     OdRet ret = OdSaveTextFile(path, GetValue(), code);
     if (ret.Ok())
         TakeSavedSnapshot();
@@ -53,38 +104,259 @@ void OdTextCtrl::SetText(const wxString& text) { ChangeValue(text); }
 
 bool OdTextCtrl::FindDisplayedLine(const std::function<bool(const wxString&)>& take) const
 {
-    for (long line = 0; line < GetNumberOfLines(); ++line) {
-        wxString lineText = GetLineText(line);
-        if (lineText.empty()) {
-            if (take(lineText))
+    // A control that is not on screen has no rows yet: its lines count whole.
+    if (!IsShownOnScreen()) {
+        for (long line = 0; line < GetNumberOfLines(); ++line) {
+            if (take(GetLineText(line)))
                 return true;
-            continue;
         }
-        // A wrapped line is cut where the next character lands on a lower row; a control that is
-        // not on screen has no rows yet, so its lines count whole.
-        if (!IsShownOnScreen()) {
-            if (take(lineText))
-                return true;
-            continue;
-        }
-        long start = XYToPosition(0, line);
-        int rowY = PositionToCoords(start).y;
-        size_t from = 0;
-        for (size_t i = 1; i <= lineText.length(); ++i) {
-            bool rowEnds = i == lineText.length();
-            if (!rowEnds) {
-                int y = PositionToCoords(start + static_cast<long>(i)).y;
-                if (y > rowY) {
-                    rowEnds = true;
-                    rowY = y;
-                }
-            }
-            if (rowEnds) {
-                if (take(lineText.substr(from, i - from)))
-                    return true;
-                from = i;
-            }
+        return false;
+    }
+    auto& view = const_cast<OdTextCtrl*>(this)->GetView();
+    const long last = GetLastPosition();
+    long pos = 0;
+    for (;;) {
+        const OdGtkTextView::Row row = view.RowAt(pos);
+        if (take(GetRange(row.start, row.textEnd)))
+            return true;
+        if (IsFinalRow(row, last))
+            return false;
+        pos = row.next;
+    }
+}
+
+void OdTextCtrl::ApplySettings()
+{
+    const OdSettings& s = Settings();
+    if (s.font.IsOk())
+        SetEditorFormat(s.tab_width, s.edit_margin, s.font, s.line_space);
+    SetShowUnderlines(!s.hide_under);
+    SetBackgroundColour(s.set_back_color_chk && s.back_color.IsOk() ? s.back_color
+                                                                    : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    SetUnderlineColour(UnderlineColourOf(s));
+    ClearPatternHighlights();
+    for (size_t i = 0; i < s.GetColorStrCount(); ++i) {
+        wxString text;
+        wxColour foreground, background;
+        if (s.GetColorStr(i, text, foreground, background))
+            AddPatternHighlight(new OdColorStrEntry(text, foreground, background));
+    }
+    MarkDirty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void OdTextCtrl::MoveCaretToRow(long rowStart)
+{
+    GetView().SetInsertionPoint(rowStart);
+    GetView().ScrollCaretIntoView();
+    MarkDirty();
+}
+
+// A paragraph starts at a non-empty displayed line that follows an empty one.
+void OdTextCtrl::OnParagraphDown()
+{
+    OdGtkTextView& view = GetView();
+    const long last = GetLastPosition();
+    OdGtkTextView::Row row = view.RowAt(view.GetInsertionPoint());
+    while (!IsFinalRow(row, last)) {
+        const OdGtkTextView::Row next = view.RowAt(row.next);
+        row = next;
+        if (IsFinalRow(row, last))
+            break;
+        const OdGtkTextView::Row after = view.RowAt(row.next);
+        if (row.start == row.textEnd && after.start != after.textEnd) {
+            row = after;
+            break;
         }
     }
-    return false;
+    MoveCaretToRow(row.start);
+}
+
+void OdTextCtrl::OnParagraphUp()
+{
+    OdGtkTextView& view = GetView();
+    auto previous = [&view](const OdGtkTextView::Row& row, OdGtkTextView::Row* out) {
+        if (row.start <= 0)
+            return false;
+        *out = view.RowAt(row.start - 1);
+        return true;
+    };
+    OdGtkTextView::Row row = view.RowAt(view.GetInsertionPoint());
+    long target = 0;
+    // The search starts two displayed lines above the caret's.
+    if (previous(row, &row) && previous(row, &row)) {
+        for (;;) {
+            const OdGtkTextView::Row after = view.RowAt(row.next);
+            if (row.start == row.textEnd && after.start != after.textEnd) {
+                target = after.start;
+                break;
+            }
+            if (!previous(row, &row))
+                break;
+        }
+    }
+    MoveCaretToRow(target);
+}
+
+void OdTextCtrl::OnWordStartForward()
+{
+    const long caret = GetView().GetInsertionPoint();
+    long column = 0, line = 0;
+    if (!PositionToXY(caret, &column, &line))
+        return;
+    const long target = XYToPosition(0, line) + OdNextWordStart(GetLineText(line), column);
+    GetView().SetInsertionPoint(target);
+    GetView().ScrollCaretIntoView();
+    MarkDirty();
+}
+
+void OdTextCtrl::OnTextEnter()
+{
+    if (!Settings().check_auto_indent)
+        return;
+    long column = 0, line = 0;
+    if (!PositionToXY(GetInsertionPoint(), &column, &line) || line == 0)
+        return;
+    // Written on its own, so undo takes the indentation back before the line break.
+    const wxString indent = OdLeadingBlanks(GetLineText(line - 1));
+    if (!indent.empty())
+        WriteText(indent);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse
+
+void OdTextCtrl::OnMotion(wxMouseEvent& event)
+{
+    bool follow = false;
+    if (OndrelApp* app = OdGetApp()) {
+        follow = app->IsFrameActive() && app->IsTreeLabelIdle();
+    } else {
+        auto* top = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
+        follow = top && top->IsActive();
+    }
+    if (follow) {
+        if (HasFocus()) {
+            unfocusedMotion = wxPoint(-1, -1);
+        } else {
+            const wxPoint pt = event.GetPosition();
+            // A window just uncovered under a resting pointer gets a motion too: only a real move
+            // in both directions takes the focus.
+            if (unfocusedMotion.x > 0 && unfocusedMotion.y > 0 && pt.x != unfocusedMotion.x &&
+                pt.y != unfocusedMotion.y)
+                SetFocus();
+            unfocusedMotion = pt;
+        }
+    }
+    OdRichTextCtrl::OnMotion(event);
+}
+
+void OdTextCtrl::OnLeftDClick(wxMouseEvent& event) { DoubleClickAt(event.GetPosition()); }
+
+void OdTextCtrl::DoubleClickAt(const wxPoint& point)
+{
+    OdGtkTextView& view = GetView();
+    const long pos = view.PositionAtPoint(point);
+    long column = 0, line = 0;
+    if (!PositionToXY(pos, &column, &line))
+        return;
+    const wxString lineText = GetLineText(line);
+    auto exists = [](const wxString& path) {
+        // Only whole paths: a plain word must not open whatever the working folder holds.
+        return wxIsAbsolutePath(path) && (wxFileExists(path) || wxDirExists(path));
+    };
+    bool missingPath = false;
+    if (OdLooksLikePath(lineText)) {
+        wxString trimmed = lineText;
+        trimmed.Trim(true).Trim(false);
+        missingPath = !exists(trimmed);
+    }
+
+    const OdGtkTextView::Row row = view.RowAt(pos);
+    const long lineEnd = view.GetLineEnd(pos);
+    const wxString link = OdLinkAt(GetRange(row.start, lineEnd), pos - row.start, exists);
+    if (!link.empty()) {
+        OpenLink(this, link);
+        return;
+    }
+    if (missingPath) {
+        OdMessageBox(113, wxOK);
+        return;
+    }
+    long start = 0, end = 0;
+    WordExtent(line, column, &start, &end);
+    view.SelectWithCaret(start, end);
+    SetFocus();
+}
+
+void OdTextCtrl::DropFiles(const wxArrayString& paths)
+{
+    GetView().SetInsertionPoint(GetView().NearestPositionAtPoint(GetLastMotionPoint()));
+    if (IsEditable()) {
+        wxString text;
+        for (const wxString& path : paths)
+            text += path + "\n";
+        if (!text.empty())
+            WriteText(text);
+    }
+    SetFocus();
+}
+
+void OdTextCtrl::OnDropFiles(wxDropFilesEvent& event)
+{
+    wxArrayString paths;
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+        paths.Add(event.GetFiles()[i]);
+    DropFiles(paths);
+}
+
+void OdTextCtrl::OnUrl(wxTextUrlEvent& event)
+{
+    // Consumed: the editor opens links itself on a double click.
+    if (event.GetMouseEvent().RightUp())
+        ShowContextMenu();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menu
+
+wxMenu* OdTextCtrl::GetContextMenu()
+{
+    if (contextMenu)
+        return contextMenu.get();
+    contextMenu = std::make_unique<wxMenu>();
+    wxMenu* menu = contextMenu.get();
+    menu->Append(CMD_UNDO, OdMsg(52));
+    menu->Append(CMD_REDO, OdMsg(53));
+    menu->AppendSeparator();
+    menu->Append(CMD_CUT, OdMsg(46));
+    menu->Append(CMD_COPY, OdMsg(47));
+    menu->Append(CMD_PASTE, OdMsg(48));
+    menu->Append(CMD_SELECT_ALL, OdMsg(54));
+    menu->AppendSeparator();
+    menu->Append(CMD_ADD_COLOR_STRING, OdMsg(74));
+    auto* insert = new wxMenu;
+    if (OndrelApp* app = OdGetApp())
+        app->AppendInsertMenu(insert);
+    else
+        OdAppendInsertItems(insert, [](int id) { return OdMsg(id); });
+    menu->AppendSubMenu(insert, OdMsg(26));
+    return menu;
+}
+
+void OdTextCtrl::ShowContextMenu() { PopupMenu(GetContextMenu()); }
+
+void OdTextCtrl::OnContextMenu(wxContextMenuEvent&) { ShowContextMenu(); }
+
+// Undo, redo and select all act here; the other items go on to the frame as its menu commands.
+void OdTextCtrl::OnMenuCommand(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case CMD_UNDO: Undo(); break;
+    case CMD_REDO: Redo(); break;
+    case CMD_SELECT_ALL: SetFocus(); SetSelection(-1, -1); break;
+    default: event.Skip(); break;
+    }
 }

@@ -1,0 +1,39 @@
+// Fuzzes the double-click link rules: any line and column gives either no link or a part of the
+// line at least two characters long, and a URL found is a prefix of the text.
+#include "text/OdLineScan.h"
+#include "text/OdTextLink.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const long column = data[0];
+    const wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(data + 1), size - 1);
+    const wxString link = OdLinkAt(text, column, [&](const wxString& path) {
+        Check(!path.empty() && text.Contains(path));
+        return (path.length() & 1) != 0;
+    });
+    if (!link.empty()) {
+        Check(link.length() >= 2);
+        Check(text.Contains(link));
+    }
+    Check(OdUrlPrefix(text).empty() || text.StartsWith(OdUrlPrefix(text)));
+    OdLooksLikePath(text);
+    const long next = OdNextWordStart(text, column);
+    Check(next >= 0 && next <= static_cast<long>(text.length()));
+    Check(text.StartsWith(OdLeadingBlanks(text)));
+    return 0;
+}
