@@ -1,4 +1,5 @@
 #include "platform/OdFileTransfer.h"
+#include "platform/OdPosixIo.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -48,20 +49,6 @@ void SyncFolderOf(const std::string& path)
     }
 }
 
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 bool CopyContent(int in, int out)
 {
@@ -75,7 +62,7 @@ bool CopyContent(int in, int out)
         }
         if (n == 0)
             return true;
-        if (!WriteAll(out, buffer.data(), static_cast<size_t>(n)))
+        if (!OdWriteAll(out, buffer.data(), static_cast<size_t>(n)))
             return false;
     }
 }

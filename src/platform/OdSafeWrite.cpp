@@ -1,4 +1,5 @@
 #include "platform/OdSafeWrite.h"
+#include "platform/OdPosixIo.h"
 
 #include <cerrno>
 #include <climits>
@@ -33,20 +34,6 @@ std::string ResolveTarget(const std::string& path)
     return current;
 }
 
-bool WriteAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 bool TargetRefused(const std::string& target, struct stat& st, bool& exists)
 {
@@ -64,7 +51,7 @@ OdRet WriteInPlace(const std::string& target, const char* data, size_t size)
     if (fd < 0)
         return OdRet::Failure();
     int reserve = size == 0 ? 0 : posix_fallocate(fd, 0, static_cast<off_t>(size));
-    bool ok = (reserve == 0 || reserve == EOPNOTSUPP || reserve == EINVAL) && WriteAll(fd, data, size) && ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0;
+    bool ok = (reserve == 0 || reserve == EOPNOTSUPP || reserve == EINVAL) && OdWriteAll(fd, data, size) && ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     return ok ? OdRet::Success() : OdRet::Failure();
 }
@@ -96,7 +83,7 @@ OdRet OdSafeWriteFile(const wxString& path, const char* data, size_t size)
     if (fd < 0)
         return WriteInPlace(target, data, size);
 
-    bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
+    bool ok = OdWriteAll(fd, data, size) && fsync(fd) == 0;
     mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
     ok = ok && fchmod(fd, mode) == 0;
     if (exists && ok && (st.st_uid != geteuid() || st.st_gid != getegid()))
