@@ -5,7 +5,7 @@
 
 OdHotKeySpec OdParseHotKey(const wxString& description)
 {
-    OdHotKeySpec spec;
+    OdHotKeySpec hotKey;
     wxString modifiersText, keyText;
     wxStringTokenizer tokens(description.Upper() + " ", " ", wxTOKEN_RET_EMPTY_ALL);
     while (tokens.HasMoreTokens()) {
@@ -17,21 +17,21 @@ OdHotKeySpec OdParseHotKey(const wxString& description)
         bool used = false;
         for (const auto& m : modifiers)
             if (t == m.name) {
-                spec.modifiers |= m.mod;
+                hotKey.modifiers |= m.mod;
                 modifiersText += t + "+";
                 used = true;
             }
         for (const auto& a : arrows)
             if (!used && t == a.name) {
-                spec.keyCode = a.code;
+                hotKey.keyCode = a.code;
                 keyText = t;
                 used = true;
             }
         if (!used && t.length() == 1) {
-            spec.keyCode = static_cast<int>(static_cast<wxUniChar>(t[0]).GetValue());
+            hotKey.keyCode = static_cast<int>(static_cast<wxUniChar>(t[0]).GetValue());
             keyText = t;
         }
     }
-    spec.display = modifiersText + keyText;
-    return spec;
+    hotKey.display = modifiersText + keyText;
+    return hotKey;
 }

@@ -69,11 +69,11 @@ long PidFromXRes(Display* dpy, Window w)
     int event, error;
     if (!XResQueryExtension(dpy, &event, &error))
         return 0;
-    XResClientIdSpec spec{w, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec clientSpec{w, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* values = nullptr;
     long pid = 0;
-    if (XResQueryClientIds(dpy, 1, &spec, &count, &values) == Success) {
+    if (XResQueryClientIds(dpy, 1, &clientSpec, &count, &values) == Success) {
         for (long i = 0; i < count; ++i)
             if (XResGetClientIdType(&values[i]) == XRES_CLIENT_ID_PID)
                 pid = XResGetClientPid(&values[i]);
