@@ -1,3 +1,10 @@
 #include "app/OndrelApp.h"
+#include "platform/OdSignals.h"
 
-wxIMPLEMENT_APP(OndrelApp);
+wxIMPLEMENT_APP_NO_MAIN(OndrelApp);
+
+int main(int argc, char** argv)
+{
+    OdTakeProcessSignalsOnThisThread();
+    return wxEntry(argc, argv);
+}

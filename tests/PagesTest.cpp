@@ -239,8 +239,7 @@ TEST_F(PagesTest, AFailedSaveKeepsTheTextAndBringsItBack)
     wxTEST_DIALOG(Select(notes + "/b.txt"), ExpectMessage(110));
     EXPECT_EQ(testutil::ReadBytes(notes + "/a.txt"), "alpha\r\nline 1\r\nline 2\r\n");
     EXPECT_EQ(Editor()->GetValue(), "bravo\n");   // leaving was not refused
-    OdTreeItemData* a = Tree()->GetItemDataOf(Item(notes + "/a.txt"));
-    EXPECT_EQ(a->unsavedText, "kept alpha\nline 1\nline 2\n");
+    EXPECT_EQ(Page()->GetKeptTexts().at(notes + "/a.txt"), "kept alpha\nline 1\nline 2\n");
 
     // Back on it: message 111 and the edited text, not the file's, read-only as the file is.
     wxTEST_DIALOG(Select(notes + "/a.txt"), ExpectMessage(111));
@@ -256,7 +255,7 @@ TEST_F(PagesTest, AFailedSaveKeepsTheTextAndBringsItBack)
     EXPECT_TRUE(Page()->GetCurrentEditor()->HasChanges());
     Select(notes + "/b.txt");
     EXPECT_EQ(testutil::ReadBytes(notes + "/a.txt"), "kept alpha\r\nline 1\r\nline 2\r\n");
-    EXPECT_TRUE(a->unsavedText.empty());
+    EXPECT_TRUE(Page()->GetKeptTexts().empty());
     Select(notes + "/a.txt");   // no message any more
     EXPECT_EQ(Editor()->GetValue(), "kept alpha\nline 1\nline 2\n");
 

@@ -71,9 +71,7 @@ inline wxString LabelsOf(wxWindow* dialog)
 inline void WaitShown(wxWindow* window)
 {
     testutil::YieldUntil([&] { return window->IsShownOnScreen(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    for (int i = 0; i < 10; ++i)
-        wxYield();
+    testutil::SettleDisplay();
 }
 
 // A real mouse click on the item's label.
@@ -100,7 +98,9 @@ public:
 protected:
     int OnInvoked(wxMessageDialog* dlg) const override
     {
-        EXPECT_EQ(dlg->GetMessage(), OdMsg(id));
+        // The message itself, or followed on its own lines by the path it is about.
+        EXPECT_TRUE(dlg->GetMessage() == OdMsg(id) || dlg->GetMessage().StartsWith(OdMsg(id) + "\n"))
+            << dlg->GetMessage() << " is not message " << id;
         EXPECT_EQ(dlg->GetTitle(), OdMsg(85));
         return press;
     }

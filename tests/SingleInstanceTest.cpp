@@ -59,7 +59,8 @@ TEST(SingleInstance, SecondStartShowsMessageAndAsksTheFirstToRestore)
     ASSERT_NE(pid, 0);
 
     // The second start shows "You have already use Ondrel." and nothing else; answer it.
-    long found = wxExecute("xdotool search --sync --onlyvisible --name \"^Ondrel Dialog$\" windowfocus --sync key Return",
+    // Bounded: a dialog that never shows must fail the test, not hang the run.
+    long found = wxExecute("timeout 20 xdotool search --sync --onlyvisible --name \"^Ondrel Dialog$\" windowfocus --sync key Return",
                            wxEXEC_SYNC);
     EXPECT_EQ(found, 0);
     EXPECT_TRUE(testutil::YieldUntil([&] { return restoreAsked; }, 10000)) << "the running instance was not asked";

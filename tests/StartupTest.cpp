@@ -78,11 +78,11 @@ struct RecordingSink {
 TEST(StatusMessages, LaterMessageReplacesAndEarlierEndClears)
 {
     RecordingSink rec;
-    OdStartStatusMessage(rec.sink, "first", 1000);
+    // The second starts while the first is shown and outlasts it by far.
+    OdStartStatusMessage(rec.sink, "first", 300);
     ASSERT_TRUE(testutil::YieldUntil([&] { return rec.writes.size() == 1; }));
-    wxMilliSleep(500);
-    OdStartStatusMessage(rec.sink, "second", 1000);
-    ASSERT_TRUE(testutil::YieldUntil([&] { return rec.writes.size() == 4; }, 4000));
+    OdStartStatusMessage(rec.sink, "second", 2000);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return rec.writes.size() == 4; }, 5000));
     // first shown, second replaces it, the first's end clears the field while the second still runs,
     // then the second's end clears it again.
     ASSERT_EQ(rec.writes.size(), 4u);
@@ -100,9 +100,8 @@ TEST(StatusMessages, DetachedSinkDropsLateWrites)
     OdStartStatusMessage(rec.sink, "pending", 100);
     ASSERT_TRUE(testutil::YieldUntil([&] { return rec.writes.size() == 1; }));
     rec.sink->Detach();
-    wxMilliSleep(250);
-    for (int i = 0; i < 20; ++i)
-        wxYield();
+    // Well past the message's end, its clearing write never arrives.
+    EXPECT_FALSE(testutil::YieldUntil([&] { return rec.writes.size() > 1; }, 600));
     EXPECT_EQ(rec.writes.size(), 1u);
 }
 

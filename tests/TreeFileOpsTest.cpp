@@ -103,8 +103,12 @@ TEST_F(FileOpsTest, EraseSendsItemsToTheTrashAndRefusesTheRoot)
     EXPECT_FALSE(Item("sub").IsOk());
     EXPECT_TRUE(Item("a.txt").IsOk());
     EXPECT_TRUE(wxDirExists(root));
-    // The erased document is no longer open: its folder is shown, and nothing writes it back.
+    // The erased document is no longer open: its folder is shown, and nothing writes it back, not
+    // even a text left in the text editor that counts as edited.
     EXPECT_EQ(Shown(), root);
+    page->GetEditors().Get(0)->SetText("stale text of the erased note\n");
+    page->GetEditors().Get(0)->MarkModified();
+    EXPECT_EQ(page->SaveDocument(true), OdSaveOutcome::Unchanged);
     EXPECT_FALSE(wxFileExists(root + "/b.txt"));
 
     // Answering No erases nothing.
@@ -189,7 +193,7 @@ TEST_F(FileOpsTest, RenamedFolderTakesItsChildrenAndTheOpenDocumentAlong)
 
     // The next save of the document goes to its new place, never back to the old one.
     page->GetCurrentEditor()->SetText("edited after the move\n");
-    ASSERT_TRUE(page->SaveDocument(true).Ok());
+    ASSERT_EQ(page->SaveDocument(true), OdSaveOutcome::Saved);
     EXPECT_NE(ReadBytes(root + "/moved/c.txt").find("edited after the move"), std::string::npos);
     EXPECT_FALSE(wxDirExists(root + "/sub"));
 }
@@ -269,7 +273,7 @@ TEST_F(FileOpsTest, DraggingMovesWithoutEverReplacing)
     EXPECT_FALSE(Item("a.txt").IsOk());
     EXPECT_EQ(Shown(), root + "/sub/a.txt");
     page->GetCurrentEditor()->SetText("after the move\n");
-    ASSERT_TRUE(page->SaveDocument(true).Ok());
+    ASSERT_EQ(page->SaveDocument(true), OdSaveOutcome::Saved);
     EXPECT_NE(ReadBytes(root + "/sub/a.txt").find("after the move"), std::string::npos);
     EXPECT_FALSE(wxFileExists(root + "/a.txt")) << "nothing is written back to the old place";
 

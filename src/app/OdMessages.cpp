@@ -205,6 +205,18 @@ const OdMessageEntry messageTable[] = {
     {189, 0, L"ファイル/フォルダ", L"File/Foulder"},
     {190, 0, L"1行目", L"Line 1st"},
     {191, 0, L"", L""},
+    // Messages of the save road beyond the original table.
+    {210, 256, L"このファイルは開いた後に他のプログラムによって変更されました。\n%s\nどうしますか？",
+     L"This note was changed on disk by another program after it was opened:\n%s\nWhat should be done with your edits?"},
+    {211, 0, L"編集内容を別名のコピーとして保存する", L"Save my text as a copy beside the note"},
+    {212, 0, L"ディスク上のファイルを編集内容で上書きする", L"Overwrite the note on disk with my text"},
+    {213, 0, L"編集内容を破棄してディスク上のファイルを開き直す", L"Discard my edits and reopen the note from disk"},
+    {214, 0, L"ファイルが他で変更されていたため、編集内容をコピーに保存しました: %s",
+     L"The note had changed on disk; your edits were saved as a copy: %s"},
+    {215, 1024, L"保存されていない編集内容が見つかりました。\n%s\n(%s)\n復元しますか？\n「いいえ」で破棄、「キャンセル」で次回まで保留します。",
+     L"Unsaved text of this note was found:\n%s\n(kept %s)\nRestore it into the editor?\nNo discards it; Cancel keeps it for later."},
+    {216, 256, L"次のファイルの編集内容を保存できませんでした。\n%s\n終了しますか？ 内容は復元用に保管され、次回起動時に表示されます。",
+     L"The text of this note could not be saved:\n%s\nQuit anyway? The text is kept for recovery and offered at the next start."},
 };
 // clang-format on
 

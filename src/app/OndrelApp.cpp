@@ -6,10 +6,12 @@
 #include "frame/OndrelFrame.h"
 #include "pages/OdNotebook.h"
 #include "platform/OdInstanceChannel.h"
+#include "platform/OdSignals.h"
 #include "settings/OdSettings.h"
 
 #include <wx/filefn.h>
 #include <wx/splash.h>
+#include <wx/weakref.h>
 
 #include <clocale>
 
@@ -98,11 +100,19 @@ bool OndrelApp::OnInit()
     frame->GetNotebook()->RestoreAll();
     if (splash)
         splash->Destroy();
+    frame->GetNotebook()->OfferRecoveries();
+    // Log-off, shutdown, kill or a closed terminal: the close sequence runs without questions.
+    wxWeakRef<OndrelFrame> mainFrame(frame);
+    OdOnEndRequest([mainFrame](int) {
+        if (mainFrame)
+            mainFrame->EndWithoutQuestions();
+    });
     return true;
 }
 
 int OndrelApp::OnExit()
 {
+    OdOnEndRequest({});
     instance.reset();
     frame = nullptr;
     return wxApp::OnExit();

@@ -286,11 +286,12 @@ void OndrelFrame::OnActivate(wxActivateEvent& event)
         return;
     }
     if (event.GetActive()) {
+        notebook->ReloadChangedDocuments();
         notebook->FocusEditor();
         notebook->RemoveCutItems(cutItems);
     } else {
         if (settings->auto_save)
-            notebook->SaveCurrent(true);
+            notebook->SaveCurrent(true, OdSaveAsk::Quiet);
         launcher->AfterDeactivation(notebook->GetPageContext().editorRect);
     }
     event.Skip();
@@ -304,7 +305,11 @@ void OndrelFrame::OnSysColourChanged(wxSysColourChangedEvent& event)
 
 void OndrelFrame::OnPageChanging(wxBookCtrlEvent& event)
 {
-    notebook->SaveCurrent(true);
+    // "Not now" keeps the user on the page with the edits.
+    if (!OdMayGoOn(notebook->SaveCurrent(true))) {
+        event.Veto();
+        return;
+    }
     event.Skip();
 }
 
@@ -318,13 +323,33 @@ bool OndrelFrame::CloseAndSave(bool /*force*/)
 {
     if (closing)
         return true;
-    OdRet saved = notebook->SaveCurrent(false);
+    const OdSaveOutcome saved = notebook->SaveCurrent(false);
+    if (saved == OdSaveOutcome::Cancelled)
+        return false;   // "not now": the window stays open with the edits
+    // Texts that could not be saved are in the recovery folder; quitting leaves them there.
+    for (const wxString& path : notebook->KeptTextPaths()) {
+        if (OdMessageBoxText(216, wxString::Format(OdMsg(216), path), wxYES_NO) != wxYES)
+            return false;
+    }
+    FinishClosing();
+    return true;
+}
+
+void OndrelFrame::EndWithoutQuestions()
+{
+    if (closing)
+        return;
+    // Nobody can answer: AutoSave saves (a note changed on disk gets a sibling copy), otherwise the
+    // edits go to the recovery folder, offered at the next start.
+    notebook->SaveCurrent(false, OdSaveAsk::Nobody);
+    FinishClosing();
+}
+
+void OndrelFrame::FinishClosing()
+{
     settings->extend_dir.Clear();
     settings->last_edited.Clear();
     notebook->CollectState(settings->extend_dir, settings->last_edited);
-    if (!saved.Ok())
-        return false;   // the save already told the user; the window stays open
-
     closing = true;
     statusSink->Detach();
     timeThread->Stop();
@@ -337,5 +362,4 @@ bool OndrelFrame::CloseAndSave(bool /*force*/)
     if (!settings->Save().Ok())
         OdMessageBoxText(110, OdMsg(110) + "\n" + settings->path, wxOK);
     Destroy();
-    return true;
 }

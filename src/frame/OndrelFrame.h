@@ -32,13 +32,17 @@ public:
     OdProgramLauncher* GetLauncher() const { return launcher.get(); }
     bool IsToolBarShown() const;
 
-    // The close sequence; false when the window stays open (the document could not be saved).
+    // The close sequence; false when the window stays open ("not now", or unsaved text the user
+    // does not want to leave to the recovery folder).
     bool CloseAndSave(bool force);
+    // The close sequence without questions, for an end requested by a signal or the session.
+    void EndWithoutQuestions();
 
 private:
     void BuildToolBar();
     void ApplyBackground();
     void RemoveScratchFolders();
+    void FinishClosing();
 
     void OnCommand(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);

@@ -113,6 +113,8 @@ void OdI_TextCtrl::ClearUndo() { control->ClearHistory(); }
 
 void OdI_TextCtrl::MarkSaved() { control->DiscardEdits(); }
 
+void OdI_TextCtrl::MarkModified() { control->MarkDirty(); }
+
 void OdI_TextCtrl::Clear() { control->SetText(wxString()); }
 
 void OdI_TextCtrl::TakeSavedSnapshot() { control->TakeSavedSnapshot(); }

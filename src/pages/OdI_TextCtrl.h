@@ -38,6 +38,7 @@ public:
     void SetCharCode(int code) override;
     void ClearUndo() override;
     void MarkSaved() override;
+    void MarkModified() override;
     void Clear() override;
     void TakeSavedSnapshot() override;
     void MakeRecolourDue() override;

@@ -52,6 +52,7 @@ void OdInterFace_Edit::SetScrollX(int pos)
 void OdInterFace_Edit::SetCharCode(int) {}
 void OdInterFace_Edit::ClearUndo() {}
 void OdInterFace_Edit::MarkSaved() {}
+void OdInterFace_Edit::MarkModified() {}
 void OdInterFace_Edit::Clear() {}
 void OdInterFace_Edit::TakeSavedSnapshot() {}
 void OdInterFace_Edit::MakeRecolourDue() {}

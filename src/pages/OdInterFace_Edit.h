@@ -57,6 +57,8 @@ public:
     virtual void ClearUndo();
     // The document now counts as saved.
     virtual void MarkSaved();
+    // The document now counts as changed (a kept or recovered text put back).
+    virtual void MarkModified();
     virtual void Clear();
     // Remembers the current text as the saved text.
     virtual void TakeSavedSnapshot();

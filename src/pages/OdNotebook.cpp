@@ -65,10 +65,51 @@ OdPanel* OdNotebook::GetCurrentPanel() const
     return selected == wxNOT_FOUND ? nullptr : GetPanel(static_cast<size_t>(selected));
 }
 
-OdRet OdNotebook::SaveCurrent(bool withStatusMessage)
+OdSaveOutcome OdNotebook::SaveCurrent(bool withStatusMessage, OdSaveAsk ask)
 {
     OdPanel* page = GetCurrentPanel();
-    return page ? page->SaveDocument(withStatusMessage) : OdRet::Success();
+    return page ? page->SaveDocument(withStatusMessage, ask) : OdSaveOutcome::Unchanged;
+}
+
+void OdNotebook::ReloadChangedDocuments()
+{
+    for (size_t i = 0; i < GetPageCount(); ++i)
+        GetPanel(i)->ReloadIfChangedOnDisk();
+}
+
+wxArrayString OdNotebook::KeptTextPaths() const
+{
+    wxArrayString paths;
+    for (size_t i = 0; i < GetPageCount(); ++i)
+        for (const auto& kept : GetPanel(i)->GetKeptTexts())
+            paths.Add(kept.first);
+    return paths;
+}
+
+void OdNotebook::OfferRecoveries()
+{
+    if (GetPageCount() == 0)
+        return;
+    OdRecovery& recovery = GetPanel(0)->GetRecovery();
+    const wxString notice = recovery.TakeNotice();
+    if (!notice.empty())
+        SetStatusField0(this, notice.BeforeFirst('\n'));
+    for (const OdRecoveredText& offer : recovery.Offers()) {
+        OdPanel* owner = nullptr;
+        for (size_t i = 0; i < GetPageCount() && !owner; ++i) {
+            const wxString rootPath = GetPanel(i)->GetRootPath();
+            if (!rootPath.empty() && offer.notePath.StartsWith(rootPath.EndsWith("/") ? rootPath : rootPath + "/"))
+                owner = GetPanel(i);
+        }
+        if (!owner)
+            continue;   // no root shows it now: kept for a later start
+        const wxString text = wxString::Format(OdMsg(215), offer.notePath, offer.keptAt.Format("%Y-%m-%d %H:%M:%S"));
+        const int answer = OdMessageBoxText(215, text, wxYES_NO | wxCANCEL);
+        if (answer == wxYES)
+            owner->AdoptRecoveredText(offer.notePath, offer.text);
+        else if (answer == wxNO)
+            recovery.Drop(offer.notePath);
+    }
 }
 
 bool OdNotebook::ExecuteCommand(int command)
@@ -108,10 +149,9 @@ void OdNotebook::CollectState(wxArrayString& expanded, wxArrayString& lastEdited
         tree->CollectExpanded(tree->GetRootItem(), expanded);
     }
     for (size_t i = 0; i < GetPageCount(); ++i) {
-        OdTreeCtrl* tree = GetPanel(i)->GetTree();
-        OdTreeItemData* item = tree->GetItemDataOf(tree->GetCurrentItem());
-        if (item && !item->isFolder && !item->path.empty())
-            lastEdited.Add(item->path);
+        const wxString& open = GetPanel(i)->GetDocumentPath();
+        if (!open.empty())
+            lastEdited.Add(open);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/OdProgramLauncher.h"
+#include "pages/OdPanel.h"
 #include "util/OdRet.h"
 
 #include <wx/notebook.h>
@@ -17,8 +18,16 @@ public:
 
     // Builds the root pages from index `start` on, keeping the pages before it.
     void BuildPages(size_t start);
-    // Saves the current page's document; success when there is no page.
-    OdRet SaveCurrent(bool withStatusMessage);
+    // Saves the current page's document; Unchanged when there is no page.
+    OdSaveOutcome SaveCurrent(bool withStatusMessage, OdSaveAsk ask = OdSaveAsk::User);
+    // Every page shows its document anew when the file changed on disk and it has no edits.
+    void ReloadChangedDocuments();
+    // Texts that could not be saved, of every page, by note path.
+    wxArrayString KeptTextPaths() const;
+    // Recovered unsaved texts from an earlier run are offered, each to the page whose root holds
+    // its note; answered ones leave the recovery folder. The notices of that run go to the status
+    // line.
+    void OfferRecoveries();
     // Passes a frame command to the current page; false when no page took it.
     bool ExecuteCommand(int command);
     // Cut File on the current page's tree; `cutItems` (the frame's) then holds the cut items.

@@ -38,6 +38,14 @@ public:
     void RestoreState(const wxTreeItemId& item, wxArrayString& expanded, wxArrayString& lastEdited);
     // The caret item, while at least one item is selected.
     wxTreeItemId GetCurrentItem() const;
+    // What a command acts on: the right-clicked item while its context menu runs a command,
+    // otherwise the current item / the selection.
+    wxTreeItemId GetCommandItem() const;
+    size_t GetCommandSelection(wxArrayTreeItemIds& items) const;
+    // Runs a command of the context menu on `item` (what the menu does once a command is chosen).
+    void RunContextCommand(const wxTreeItemId& item, int command);
+    // A file the open new text was first saved as: its folder is read again to list it.
+    void ShowNewFile(const wxString& path);
     // Moves the caret to the item (running the selection handling when it really moves, which opens
     // the item), then optionally unselects every item, then optionally selects the item.
     void SelectOnly(const wxTreeItemId& item, bool select, bool unselectOthers);
@@ -93,7 +101,7 @@ private:
     OdPanel* page;
     OdSettings* settings;
     wxTextCtrl* pathLine;
-    // The item a right click made the caret item without changing the selection.
+    // The right-clicked item, from the click until its context menu closes.
     wxTreeItemId contextItem;
     // While set, selection events come from the program itself and are not handled.
     int selectionEventsOff = 0;

@@ -70,7 +70,7 @@ wxTreeItemId OdTreeFileOps::FolderItemOf(const wxTreeItemId& item) const
 std::vector<wxTreeItemId> OdTreeFileOps::SelectedTopItems() const
 {
     wxArrayTreeItemIds selected;
-    tree->GetSelections(selected);
+    tree->GetCommandSelection(selected);
     // The root never takes its selected children along: it is neither erased nor moved.
     std::set<void*> chosen;
     for (const wxTreeItemId item : selected)
@@ -85,6 +85,15 @@ std::vector<wxTreeItemId> OdTreeFileOps::SelectedTopItems() const
             top.push_back(item);
     }
     return top;
+}
+
+wxArrayString OdTreeFileOps::PathsOf(const std::vector<wxTreeItemId>& items) const
+{
+    wxArrayString paths;
+    for (const wxTreeItemId& item : items)
+        if (OdTreeItemData* data = tree->GetItemDataOf(item); data && !data->path.empty())
+            paths.Add(data->path);
+    return paths;
 }
 
 wxTreeItemId OdTreeFileOps::AppendFileItem(const wxTreeItemId& parent, const wxString& path, const wxString& name,
@@ -106,7 +115,7 @@ wxTreeItemId OdTreeFileOps::AppendFolderItem(const wxTreeItemId& parent, const w
 
 void OdTreeFileOps::NewTextFile()
 {
-    const wxTreeItemId folderItem = FolderItemOf(tree->GetCurrentItem());
+    const wxTreeItemId folderItem = FolderItemOf(tree->GetCommandItem());
     OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
     if (!folderData)
         return;
@@ -168,7 +177,7 @@ OdRet OdTreeFileOps::CreateNamedFile(const wxTreeItemId& folderItem, const wxStr
 
 void OdTreeFileOps::NewFolder()
 {
-    const wxTreeItemId folderItem = FolderItemOf(tree->GetCurrentItem());
+    const wxTreeItemId folderItem = FolderItemOf(tree->GetCommandItem());
     OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
     if (!folderData)
         return;
@@ -206,9 +215,10 @@ void OdTreeFileOps::EraseSelected()
     if (OdMessageBox(87, wxYES_NO) != wxYES)
         return;
     const std::vector<wxTreeItemId> items = SelectedTopItems();
-    // The open document is saved first: its latest text is what goes to the trash, and nothing is
-    // left to be written back to its old place afterwards.
-    page->SaveDocument(true, true);
+    // The open document is saved first when it goes too: its latest text is what goes to the trash,
+    // and nothing is left to be written back to its old place afterwards.
+    if (!page->SaveBeforeTouching(PathsOf(items)))
+        return;
     wxTreeItemId afterOpenGone;
     for (const wxTreeItemId& item : items) {
         // Asked anew for each item: the page forgets its document when the document's item goes.
@@ -254,7 +264,7 @@ void OdTreeFileOps::ReportTrashFailure(const wxString& path, const wxString& rea
 
 void OdTreeFileOps::StartRename()
 {
-    const wxTreeItemId item = tree->GetCurrentItem();
+    const wxTreeItemId item = tree->GetCommandItem();
     if (!item.IsOk()) {
         OdMessageBox(105);
         return;
@@ -264,7 +274,8 @@ void OdTreeFileOps::StartRename()
 
 bool OdTreeFileOps::BeginLabelEdit(const wxTreeItemId& item)
 {
-    page->SaveDocument(true, true);
+    if (!OdMayGoOn(page->SaveDocument(true)))
+        return false;
     OdTreeItemData* data = tree->GetItemDataOf(item);
     // The root's label is not its name, and a new text has no file to rename yet.
     if (!data || item == tree->GetRootItem() || data->path.empty()) {
@@ -284,8 +295,9 @@ bool OdTreeFileOps::RenameItem(const wxTreeItemId& item, const wxString& label)
     }
     if (label == data->name)
         return true;
-    page->SaveDocument(true, true);
     const wxString oldPath = data->path;
+    if (!page->SaveBeforeTouching(wxArrayString(1, &oldPath)))
+        return false;
     const wxString newPath = Join(FolderPartOf(oldPath), label);
     const bool extensionChanged = !data->isFolder && !OdRenameKeepsExtension(data->name, label);
     // A read-only file keeps its protection against a change of kind; the move never replaces.
@@ -311,13 +323,16 @@ bool OdTreeFileOps::RenameItem(const wxTreeItemId& item, const wxString& label)
     tree->RenameOpenedItem(item, data, newPath, label);
     if (!data->isFolder)
         tree->SetItemImage(item, tree->IconOf(*data));   // a new extension may be a new kind
-    if (!isOpen)
+    if (isOpen)
+        page->DocumentMoved(oldPath, newPath);
+    else
         FollowOpenDocument(shownBefore, oldPath, newPath);
     return true;
 }
 
 void OdTreeFileOps::FollowOpenDocument(const wxString& shownBefore, const wxString& oldPath, const wxString& newPath)
 {
+    page->DocumentMoved(oldPath, newPath);
     wxTextCtrl* pathLine = page->GetPathLine();
     if (!IsAtOrBelow(shownBefore, oldPath)) {
         pathLine->SetValue(shownBefore);   // another document: the path line goes on showing it
@@ -367,8 +382,8 @@ void OdTreeFileOps::SetWritable() { ChangeReadOnly(false); }
 
 void OdTreeFileOps::ChangeReadOnly(bool readOnly)
 {
-    if (readOnly)
-        page->SaveDocument(true, true);
+    if (readOnly && !OdMayGoOn(page->SaveDocument(true)))
+        return;
     for (const wxTreeItemId& item : SelectedTopItems())
         ApplyReadOnly(item, readOnly);
     // The editor and the indicator follow the open document's own state, which the selection may
@@ -415,7 +430,8 @@ void OdTreeFileOps::CopyFiles()
     for (const wxTreeItemId& item : SelectedTopItems())
         if (OdTreeItemData* data = tree->GetItemDataOf(item); data && !data->path.empty())
             paths.Add(data->path);
-    if (!paths.empty())
+    // Whoever pastes reads the files: the open document's edits must be in them.
+    if (!paths.empty() && page->SaveBeforeTouching(paths))
         PutFilesOnClipboard(paths, false);
 }
 
@@ -432,7 +448,7 @@ void OdTreeFileOps::CutFiles(OdPtrArray& cutItems)
         paths.Add(data->path);
         cut.push_back(data);
     }
-    if (paths.empty() || !PutFilesOnClipboard(paths, true).Ok())
+    if (paths.empty() || !page->SaveBeforeTouching(paths) || !PutFilesOnClipboard(paths, true).Ok())
         return;
     for (OdTreeItemData* data : cut) {
         data->cutFrom = tree;
@@ -442,7 +458,7 @@ void OdTreeFileOps::CutFiles(OdPtrArray& cutItems)
 
 void OdTreeFileOps::PasteFiles()
 {
-    const wxTreeItemId folderItem = FolderItemOf(tree->GetCurrentItem());
+    const wxTreeItemId folderItem = FolderItemOf(tree->GetCommandItem());
     OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
     if (!folderData)
         return;
@@ -450,14 +466,15 @@ void OdTreeFileOps::PasteFiles()
     bool move = false;
     if (!GetFilesFromClipboard(sources, move).Ok())
         return;
+    // The copies are made from what is on disk: the open document's edits go there first.
+    if (!page->SaveBeforeTouching(sources))
+        return;
     const std::vector<OdBatchItem> done = OdPasteInto(sources, folderData->path, settings);
     const bool failed = OdCountOutcome(done, OdBatchOutcome::Failed) > 0;
     if (failed)
         OdMessageBox(117);
     if (OdCountOutcome(done, OdBatchOutcome::Skipped) > 0)
         OdMessageBox(116);
-    // The open document is saved before the folder's items are rebuilt, while its item still exists.
-    page->SaveDocument(true, true);
     tree->RefreshItem(folderItem);
     tree->ReopenItem(folderItem);
     tree->Expand(folderItem);
@@ -475,6 +492,10 @@ void OdTreeFileOps::PasteFiles()
         trashed.Add(source);
     }
     RemoveItemsOf(trashed);
+    // A moved open document goes on at its new place.
+    for (const OdBatchItem& item : done)
+        if (item.outcome == OdBatchOutcome::Done && trashed.Index(item.source) != wxNOT_FOUND)
+            page->DocumentMoved(item.source, item.target);
     if (!allTrashed)
         ReportTrashFailure(failedPath, reason);
 }
@@ -597,7 +618,8 @@ void OdTreeFileOps::MoveByDrag(const std::vector<wxTreeItemId>& items, const wxT
         OdMessageBox(101);
         return;
     }
-    page->SaveDocument(true, true);
+    if (!page->SaveBeforeTouching(PathsOf(items)))
+        return;
     const wxTreeItemId targetItem = FolderItemOf(target);
     OdTreeItemData* targetData = tree->GetItemDataOf(targetItem);
     if (!targetData)
@@ -663,9 +685,12 @@ void OdTreeFileOps::DropFilesOn(const wxTreeItemId& item, const wxArrayString& p
 {
     const wxTreeItemId folderItem = FolderItemOf(item);
     OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
-    if (!folderData)
+    if (!folderData || !page->SaveBeforeTouching(paths))
         return;
     const std::vector<OdBatchItem> done = OdMoveInto(paths, folderData->path, settings);
+    for (const OdBatchItem& moved : done)
+        if (moved.outcome == OdBatchOutcome::Done)
+            page->DocumentMoved(moved.source, moved.target);
     for (const OdBatchItem& moved : done) {
         if (moved.outcome == OdBatchOutcome::Missing)
             OdMessageBox(106);
@@ -674,7 +699,6 @@ void OdTreeFileOps::DropFilesOn(const wxTreeItemId& item, const wxArrayString& p
     }
     if (OdCountOutcome(done, OdBatchOutcome::Skipped) > 0)
         OdMessageBox(116);
-    page->SaveDocument(true, true);
     tree->RefreshItem(folderItem);
     tree->ReopenItem(folderItem);
     tree->Expand(folderItem);

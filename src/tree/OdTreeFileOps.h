@@ -68,6 +68,7 @@ private:
     // The selected items without those below another selected item (they go with it); the root
     // counts as no such item.
     std::vector<wxTreeItemId> SelectedTopItems() const;
+    wxArrayString PathsOf(const std::vector<wxTreeItemId>& items) const;
     void AddNoNameItem(const wxTreeItemId& folderItem, const wxString& folder);
     wxTreeItemId AppendFileItem(const wxTreeItemId& parent, const wxString& path, const wxString& name, int origin);
     wxTreeItemId AppendFolderItem(const wxTreeItemId& parent, const wxString& path, const wxString& name, int origin);
