@@ -1,15 +1,17 @@
 #include "tags/OdTagItemImage.h"
 
+#include "platform/OdFileRead.h"
 #include "tags/OdTagArchive.h"
 
 #include <wx/dc.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
-#include <wx/wfstream.h>
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
-#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -17,18 +19,6 @@ void EnsurePngHandler()
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-}
-
-bool SamePixels(const wxImage& a, const wxImage& b)
-{
-    if (a.IsSameAs(b))
-        return true;
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize() || a.HasAlpha() != b.HasAlpha())
-        return false;
-    const size_t n = static_cast<size_t>(a.GetWidth()) * static_cast<size_t>(a.GetHeight());
-    if (std::memcmp(a.GetData(), b.GetData(), n * 3) != 0)
-        return false;
-    return !a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), n) == 0;
 }
 
 }  // namespace
@@ -46,6 +36,7 @@ OdTagItemImage::~OdTagItemImage() = default;
 void OdTagItemImage::SetImage(const wxImage& img)
 {
     image = img;
+    fileBytes.clear();
     scaled = wxBitmap();
     scaledSize = wxSize();
 }
@@ -74,37 +65,29 @@ bool OdTagItemImage::WriteXml(wxXmlNode* parent, bool withFiles)
 
 bool OdTagItemImage::SavePng(const wxString& folder)
 {
-    if (!image.IsOk())
+    if (fileBytes.empty() && image.IsOk()) {
+        EnsurePngHandler();
+        wxLogNull quiet;
+        wxMemoryOutputStream encoded;
+        if (!image.SaveFile(encoded, wxBITMAP_TYPE_PNG))
+            return false;
+        fileBytes.assign(encoded.GetSize(), '\0');
+        encoded.CopyTo(fileBytes.data(), fileBytes.size());
+    }
+    if (fileBytes.empty())
         return true;  // nothing to write: the box alone is kept
     if (folder.empty() || !OdTagArchive::IsPlainFileName(fileName))
         return false;
-    wxString path = folder + "/" + fileName;
+    const wxString path = folder + "/" + fileName;
     if (wxFileExists(path)) {
-        wxLogNull quiet;
-        wxImage there;
-        EnsurePngHandler();
-        if (there.LoadFile(path, wxBITMAP_TYPE_PNG) && SamePixels(there, image))
+        OdFileBytes there;
+        if (OdReadWholeFile(path, there).Ok() && std::string_view(there.Data(), there.Size()) == fileBytes)
             return true;
         // Two different pictures under one name (copied between canvases within the same second):
         // the later one gets a name of its own instead of overwriting the other.
-        wxString stem = fileName.BeforeLast('.'), ext = fileName.AfterLast('.');
-        if (stem.empty()) {
-            stem = fileName;
-            ext = "PNG";
-        }
-        for (int n = 2;; ++n) {
-            wxString candidate = wxString::Format("%s_%d.%s", stem, n, ext);
-            if (!wxFileExists(folder + "/" + candidate)) {
-                fileName = candidate;
-                path = folder + "/" + candidate;
-                break;
-            }
-        }
+        fileName = OdTagArchive::FreeName(folder, fileName);
     }
-    EnsurePngHandler();
-    wxLogNull quiet;
-    wxFFileOutputStream out(path, "wb");
-    return out.IsOk() && image.SaveFile(out, wxBITMAP_TYPE_PNG) && out.Close();
+    return OdTagArchive::WriteFile(folder + "/" + fileName, fileBytes);
 }
 
 OdTagRead OdTagItemImage::ReadXml(const wxXmlNode* element, bool withFiles, const OdPos& offset)
@@ -117,15 +100,20 @@ OdTagRead OdTagItemImage::ReadXml(const wxXmlNode* element, bool withFiles, cons
         fileName = name;
     }
     if (withFiles && !fileName.empty()) {
-        wxString path = CompanionFolder() + "/" + fileName;
+        const wxString path = CompanionFolder() + "/" + fileName;
+        OdFileBytes bytes;
         wxImage loaded;
-        if (!CompanionFolder().empty() && wxFileExists(path)) {
+        if (!CompanionFolder().empty() && OdReadWholeFile(path, bytes).Ok()) {
             wxLogNull quiet;
             EnsurePngHandler();
-            if (!loaded.LoadFile(path, wxBITMAP_TYPE_PNG))
+            wxMemoryInputStream in(bytes.Data(), bytes.Size());
+            if (!loaded.LoadFile(in, wxBITMAP_TYPE_PNG))
                 loaded = wxImage();
         }
         SetImage(loaded);
+        // The file is written back as it came, whether or not it could be shown: a picture the
+        // toolkit cannot decode is not lost, and one it can is not re-encoded.
+        fileBytes.assign(bytes.Data(), bytes.Size());
     }
     return OdTagRead::Ok;
 }
