@@ -10,6 +10,8 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,28 @@ void EnsurePngHandler()
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
+}
+
+// Whether the bytes hold the PNG signature and chunks that each lie within them, up to IEND. The
+// toolkit's reader does not notice the end of its input: one damaged chunk length makes it read and
+// checksum up to 2 GB of nothing before it gives up, seconds for each such picture.
+bool ChunksWithinBytes(const char* data, size_t size)
+{
+    static const char signature[] = "\x89PNG\r\n\x1A\n";
+    if (size < 8 || std::memcmp(data, signature, 8) != 0)
+        return false;
+    size_t at = 8;
+    while (size - at >= 12) {
+        const auto* chunk = reinterpret_cast<const unsigned char*>(data + at);
+        const uint32_t length = static_cast<uint32_t>(chunk[0]) << 24 | static_cast<uint32_t>(chunk[1]) << 16
+                                | static_cast<uint32_t>(chunk[2]) << 8 | chunk[3];
+        if (length > size - at - 12)
+            return false;
+        at += 12 + length;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -103,7 +127,8 @@ OdTagRead OdTagItemImage::ReadXml(const wxXmlNode* element, bool withFiles, cons
         const wxString path = CompanionFolder() + "/" + fileName;
         OdFileBytes bytes;
         wxImage loaded;
-        if (!CompanionFolder().empty() && OdReadWholeFile(path, bytes).Ok()) {
+        if (!CompanionFolder().empty() && OdReadWholeFile(path, bytes).Ok()
+            && ChunksWithinBytes(bytes.Data(), bytes.Size())) {
             wxLogNull quiet;
             EnsurePngHandler();
             wxMemoryInputStream in(bytes.Data(), bytes.Size());
