@@ -464,12 +464,29 @@ TEST_F(TagFile, MissingCompanionsAndDanglingIdsAreTolerated)
     EXPECT_EQ(zeroStart->GetEnd(), items[1]);
     EXPECT_EQ(*zeroStart->GetPoints()[0], OdPos(0, 2)) << "a value without a number reads as 0";
 
-    // What was read can be drawn, hit and edited without trouble.
+    // What was read can be drawn, hit and edited: the text box (0, 10, 10 x 10) is drawn with its
+    // border where the mapping puts it, a click inside picks it, and moving it drags the connector
+    // end attached to it.
+    canvas.SetScrollOrigin(OdPos(20, 60));
     wxBitmap bmp(100, 100);
-    wxMemoryDC dc(bmp);
-    items.Draw(dc, canvas.GetVersion());
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxBLUE_BRUSH);
+        dc.Clear();
+        items.Draw(dc, canvas.GetVersion());
+    }
+    wxImage drawn = bmp.ConvertToImage();
+    EXPECT_TRUE(drawn.GetRed(20, 50) < 0x40 && drawn.GetGreen(20, 50) < 0x40 && drawn.GetBlue(20, 50) < 0x40)
+        << "the border, in the default line colour (black): " << std::hex << Rgb(drawn, 20, 50);
+    EXPECT_EQ(Rgb(drawn, 25, 55), 0xFFFFFFL) << "the fill, in the default back colour";
     OdTagItemArray picked(nullptr);
-    items.SelectAt(OdPos(3, 3), 0, picked);
+    ASSERT_TRUE(items.SelectAt(OdPos(3, 3), 0, picked));
+    ASSERT_EQ(picked.GetCount(), 1u);
+    EXPECT_EQ(picked[0], items[0]);
+    const OdPos endBefore = *oneEnd->GetPoints()[0];
+    picked.MoveAll(OdPos(5, -5));
+    EXPECT_EQ(items[0]->GetRect(), OdTagRect(5, 5, 10, 10));
+    EXPECT_EQ(*oneEnd->GetPoints()[0], OdPos(endBefore.x + 5, endBefore.y - 5));
     picked.Clear();
 }
 
