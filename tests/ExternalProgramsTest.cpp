@@ -181,8 +181,8 @@ TEST_F(LauncherTest, ProgramWithoutWindowIsNeitherMovedNorWaitedFor)
     // The script becomes the sleeping program (exec), so the PID it writes is the one to end.
     wxString script = dir.File("quiet.sh");
     testutil::WriteBytes(script, "echo $$ > \"$(dirname \"$0\")/pid.out\"\nexec sleep 30\n");
-    AddProgram(script, true, true);
-    launcher.RunProgram(0, script, OdPageContext());
+    AddProgram(script + " quietly", true, true);
+    launcher.RunProgram(0, script + " quietly", OdPageContext());
     ASSERT_TRUE(launcher.HasPending());
     EXPECT_EQ(launcher.AfterDeactivation(wxRect(0, 0, 100, 100)), 0u);
     EXPECT_FALSE(launcher.HasPending());

@@ -111,6 +111,25 @@ private:
     int press;
 };
 
+// A message box whose text is `text` (a message completed with names or counts); presses `press`.
+class ExpectMessageText : public wxExpectModalBase<wxMessageDialog> {
+public:
+    ExpectMessageText(const wxString& text, int press = wxID_OK) : text(text), press(press) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetMessage(), text);
+        EXPECT_EQ(dlg->GetTitle(), OdMsg(85));
+        return press;
+    }
+    wxString GetDefaultDescription() const override { return "message " + text; }
+
+private:
+    wxString text;
+    int press;
+};
+
 // A single-choice dialog: runs `before`, picks `index` and presses OK.
 class ChooseSingle : public wxExpectModalBase<wxSingleChoiceDialog> {
 public:

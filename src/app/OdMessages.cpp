@@ -217,6 +217,19 @@ const OdMessageEntry messageTable[] = {
      L"Unsaved text of this note was found:\n%s\n(kept %s)\nRestore it into the editor?\nNo discards it; Cancel keeps it for later."},
     {216, 256, L"次のファイルの編集内容を保存できませんでした。\n%s\n終了しますか？ 内容は復元用に保管され、次回起動時に表示されます。",
      L"The text of this note could not be saved:\n%s\nQuit anyway? The text is kept for recovery and offered at the next start."},
+    // Notes whose bytes cannot be written back as they were read, and saving in another code.
+    {200, 0, L"読み取り専用: %lu バイトが %s として読めません。保存するとそのバイトが置き換わります（入力すると編集するか確認します）。",
+     L"Read-only: %lu bytes are not valid %s and a save would replace them (type to be asked whether to edit anyway)."},
+    {201, 0, L"読み取り専用: 0 のバイトを含むファイル（バイナリ）です。\u2400 で表示し、ノートとして保存しません。",
+     L"Read-only: the file holds 0 bytes (binary data), shown as \u2400; it is never saved as a note."},
+    {202, 0, L"読み取り専用: %s のテキストです。表示のみで、ノートとして保存しません。",
+     L"Read-only: %s text is shown but never saved as a note."},
+    {203, 512, L"ファイルを読み込めません（%s）。\n空の読み取り専用で表示し、ファイルには書き込みません。",
+     L"The file cannot be read (%s).\nIt is shown empty and read-only, and nothing is written to it."},
+    {204, 256, L"このノートの %lu バイトは %s として読めないため、\uFFFD または代わりの文字で表示しています。\n編集して保存すると、そのバイトは元に戻せません。\n編集しますか？",
+     L"%lu bytes of this note are not valid %s and are shown as \uFFFD or stand-ins.\nIf you edit the note, saving it replaces those bytes for good.\nEdit it anyway?"},
+    {205, 1024, L"%ld 行目の「%s」(U+%04X) は Shift-JIS で保存できないため、何も保存していません。\nUTF-8（BOM 付き）で保存しますか？",
+     L"Line %ld holds \"%s\" (U+%04X), which Shift-JIS cannot store, so nothing was saved.\nSave the note in UTF-8 (with a byte-order mark) instead?"},
 };
 // clang-format on
 

@@ -46,6 +46,17 @@ OdRet OdI_TextCtrl::SaveNew(const wxString& folder, const wxString& extension, w
 
 bool OdI_TextCtrl::IsEditable() const { return control->IsEditable(); }
 
+OdLoadNotice OdI_TextCtrl::GetLoadNotice() const
+{
+    OdLoadNotice notice;
+    notice.id = control->GetLoadNoticeId();
+    if (notice.id != 0) {
+        notice.text = control->GetLoadNoticeText();
+        notice.isError = control->GetLoadFacts().loss == OdLoadLoss::Unreadable;
+    }
+    return notice;
+}
+
 bool OdI_TextCtrl::Accepts(const wxString& path) const
 {
     return GetFileKind(path, settings->check_extodz_enable) == KindText;
@@ -115,7 +126,7 @@ void OdI_TextCtrl::MarkSaved() { control->DiscardEdits(); }
 
 void OdI_TextCtrl::MarkModified() { control->MarkDirty(); }
 
-void OdI_TextCtrl::Clear() { control->SetText(wxString()); }
+void OdI_TextCtrl::Clear() { control->NewDocument(); }
 
 void OdI_TextCtrl::TakeSavedSnapshot() { control->TakeSavedSnapshot(); }
 

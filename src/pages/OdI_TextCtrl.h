@@ -5,7 +5,8 @@ class OdSettings;
 class OdTextCtrl;
 
 // The plain-text editor behind the editor interface: loads with character-code detection, saves in
-// the code it loaded, and tells changes by comparing with the text last loaded or saved.
+// the code, line ends and byte-order mark it loaded, holds read-only what it could not load
+// losslessly, and tells changes by comparing with the text last loaded or saved.
 class OdI_TextCtrl : public OdInterFace_Edit {
 public:
     OdI_TextCtrl(wxWindow* parent, OdSettings* settings);
@@ -18,6 +19,8 @@ public:
     // removed; message 118 when there is none, 119 when the file exists.
     OdRet SaveNew(const wxString& folder, const wxString& extension, wxString& file) override;
     bool IsEditable() const override;
+    // Messages 200 to 202 for the status line; 203, a file that could not be read, as an error.
+    OdLoadNotice GetLoadNotice() const override;
     bool Accepts(const wxString& path) const override;
     bool HasChanges() const override;
     long GetCaretPos() const override;

@@ -6,6 +6,7 @@ OdRet OdInterFace_Edit::Open(const wxString&) { return OdRet::Success(); }
 OdRet OdInterFace_Edit::SaveTo(const wxString&) { return OdRet::Success(); }
 OdRet OdInterFace_Edit::SaveNew(const wxString&, const wxString&, wxString&) { return OdRet::Success(); }
 bool OdInterFace_Edit::IsEditable() const { return false; }
+OdLoadNotice OdInterFace_Edit::GetLoadNotice() const { return OdLoadNotice(); }
 bool OdInterFace_Edit::Accepts(const wxString&) const { return false; }
 bool OdInterFace_Edit::HasChanges() const { return false; }
 long OdInterFace_Edit::GetCaretPos() const { return 0; }

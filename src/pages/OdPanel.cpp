@@ -53,6 +53,18 @@ bool IsAtOrBelow(const wxString& candidate, const wxString& path)
 // Edits are written to the recovery folder this long after the last change.
 const int recoveryDelayMs = 2000;
 
+// Why a document just opened is held read-only: an error in a box, anything else on the status line
+// long enough to be read.
+void TellLoadNotice(wxWindow* within, const OdLoadNotice& notice)
+{
+    if (notice.id == 0)
+        return;
+    if (notice.isError)
+        OdMessageBoxText(notice.id, notice.text, wxOK);
+    else if (auto* frame = dynamic_cast<OndrelFrame*>(wxGetTopLevelParent(within)))
+        frame->ShowStatusMessage(notice.text, 5000);
+}
+
 }  // namespace
 
 // clang-format off
@@ -142,12 +154,14 @@ OdRet OdPanel::OpenPath(const wxString& path, bool isFolder, const wxTreeItemId&
     wxWindow* right = splitter->GetWindow2();
     OdRet ret = OdRet::Success();
     wxWindow* shown = right;
+    OdLoadNotice notice;
     if (isFolder) {
         shown = folderWindow;
         static_cast<OdI_DirCtrl*>(editors.Get(editors.GetCount() - 1))->ShowFolder(item);
     } else if (OdInterFace_Edit* editor = editors.FindEditorFor(path)) {
         editor->Show();
         ret = editor->Open(path);
+        notice = editor->GetLoadNotice();
         shown = editor->GetWindow();
     } else {
         ret = OdRet::Failure();
@@ -163,6 +177,7 @@ OdRet OdPanel::OpenPath(const wxString& path, bool isFolder, const wxTreeItemId&
         newTextFolder.clear();
         currentItem = nullptr;
     }
+    TellLoadNotice(this, notice);
     return ret;
 }
 
