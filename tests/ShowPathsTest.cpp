@@ -14,7 +14,8 @@ using namespace pagestest;
 
 namespace {
 
-// The main window over two roots:   notes/ a.txt deep/er/c.txt     notes/work/ w.txt (a nested root)
+// The main window over two roots:   notes/ a.txt deep/er/c.txt     notes/work/ w.txt (a nested root);
+// elsewhere/ e.txt sub/s.txt is under no root.
 class ShowPathsTest : public ::testing::Test {
 protected:
     testutil::TempDir dir;
@@ -33,6 +34,7 @@ protected:
         testutil::WriteBytes(notes + "/deep/er/c.txt", "charlie\r\n");
         testutil::WriteBytes(work + "/w.txt", "whiskey\r\n");
         testutil::WriteBytes(dir.File("elsewhere/e.txt"), "echo\r\n");
+        testutil::WriteBytes(dir.File("elsewhere/sub/s.txt"), "sierra\r\n");
         settings->ClearRoots();
         settings->AddRoot("notes", notes);
         settings->AddRoot("work", work);

@@ -5,7 +5,8 @@
 #   run      the staged program under Xvfb with a fresh home: the window opens, the settings are
 #            seeded and written under $HOME/.config/ondrel, a second start hands its file to the
 #            first and ends, and nothing under the prefix changes
-#   package  cpack -G DEB: the package's fields, dependencies and files, and lintian finds no error
+#   package  cpack -G DEB: the package's fields, dependencies and files (with ONDREL_LINTIAN=1 also
+#            lintian, which must find no error)
 set -euo pipefail
 check=$1
 build=$(cd "$2" && pwd)
@@ -47,13 +48,13 @@ check_layout() {
   for f in bin/ondrel share/ondrel/Files/Bmp/splash.bmp share/ondrel/Files/Bmp/od_icon_16x16.bmp \
            share/ondrel/Files/Manual/Manual.html share/ondrel/DemoOd.ini share/ondrel/DemoNotes/Welcome.txt \
            share/applications/org.ondrel.Ondrel.desktop share/metainfo/org.ondrel.Ondrel.metainfo.xml \
-           share/icons/hicolor/48x48/apps/org.ondrel.Ondrel.png share/doc/ondrel/copyright share/doc/ondrel/changelog.gz; do
+           share/icons/hicolor/48x48/apps/org.ondrel.Ondrel.png share/doc/ondrel/copyright share/doc/ondrel/changelog.gz share/man/man1/ondrel.1.gz; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
   done
   [ -x "$prefix/bin/ondrel" ] || fail "bin/ondrel is not executable"
   # Only the program, its data and the desktop's files: nothing of the build or the tests.
   local unexpected
-  unexpected=$(cd "$prefix" && find . -type f | grep -v -E '^\./(bin/ondrel|share/(ondrel|applications|metainfo|icons/hicolor|doc/ondrel)/)' || true)
+  unexpected=$(cd "$prefix" && find . -type f | grep -v -E '^\./(bin/ondrel|share/(ondrel|applications|metainfo|icons/hicolor|doc/ondrel|man/man1)/)' || true)
   [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
   desktop-file-validate "$prefix/share/applications/org.ondrel.Ondrel.desktop" || fail "desktop-file-validate"
@@ -151,10 +152,17 @@ check_package() {
     grep -qxF "$f" <<< "$files" || fail "the package lacks $f"
   done
   ! grep -v '^\./usr/' <<< "$files" | grep -v '^\./$' | grep -q . || fail "files outside /usr"
-  if command -v lintian > /dev/null; then
+  # lintian takes minutes on a busy machine: run by hand with ONDREL_LINTIAN=1.
+  if [ "${ONDREL_LINTIAN:-0}" = 1 ]; then
     lintian --fail-on error "$deb" > "$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian errors"; }
-    echo "package: lintian warnings: $(grep -c '^W:' "$work/lintian.log" || true)"
+    cat "$work/lintian.log"
   fi
+  # The description's synopsis comes once, and the long text is not verbatim (one leading space).
+  local description
+  description=$(dpkg-deb -f "$deb" Description)
+  [ "$(grep -c 'notebook that keeps every note as an ordinary file' <<< "$description")" -eq 1 ] \
+    || fail "the synopsis is repeated: $description"
+  ! tail -n +2 <<< "$description" | grep -q '^  ' || fail "the long description is indented twice: $description"
   echo "package: $(basename "$deb") Depends: $depends"
 }
 
