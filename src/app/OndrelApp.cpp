@@ -8,6 +8,7 @@
 #include "platform/OdInstanceChannel.h"
 #include "platform/OdSignals.h"
 #include "settings/OdSettings.h"
+#include "tags/OdTagCanvas.h"
 
 #include <wx/filefn.h>
 #include <wx/splash.h>
@@ -54,14 +55,25 @@ bool OndrelApp::OnInit()
     if (!commandLine.workFolder.empty())
         wxSetWorkingDirectory(commandLine.workFolder);
 
-    settings = std::make_unique<OdSettings>(commandLine.settingsFolder);
+    const OdEnvironment environment = OdEnvironment::Current();
+    const OdLocations locations = OdDecideLocations(environment);
+    OdSetLocations(locations);
+    if (!locations.scratchBase.empty())
+        OdTagCanvas::SetScratchBase(locations.scratchBase);
+    wxString settingsFolder = commandLine.settingsFolder;
+    if (settingsFolder.empty() && locations.installed) {
+        // A failed first-start seeding leaves no Od.ini: the program then starts with the defaults.
+        OdSeedUserSettings(locations, environment.home);
+        settingsFolder = locations.settingsFolder;
+    }
+    settings = std::make_unique<OdSettings>(settingsFolder);
     LoadSharedBitmaps();
 
     if (settings->check_double_exec) {
         instance = std::make_unique<OdInstanceChannel>(InstanceName());
         if (instance->IsAnotherRunning()) {
             OdMessageBox(99, wxOK);
-            instance->AskRunningToRestore();
+            instance->AskRunningToRestore(commandLine.paths);
             instance.reset();
             return false;
         }
@@ -90,14 +102,18 @@ bool OndrelApp::OnInit()
     frame->Show();
     SetTopWindow(frame);
     if (instance) {
-        instance->Listen([this] {
-            if (frame && frame->IsIconized()) {
+        instance->Listen([this](const wxArrayString& paths) {
+            if (!frame)
+                return;
+            if (frame->IsIconized() || !paths.empty()) {
                 frame->Iconize(false);
                 frame->Raise();
             }
+            frame->GetNotebook()->ShowPaths(paths);
         });
     }
     frame->GetNotebook()->RestoreAll();
+    frame->GetNotebook()->ShowPaths(commandLine.paths);
     if (splash)
         splash->Destroy();
     frame->GetNotebook()->OfferRecoveries();

@@ -224,7 +224,7 @@ void OndrelFrame::OnToolBar(wxCommandEvent&)
 
 void OndrelFrame::OnExit(wxCommandEvent&) { Close(true); }
 
-void OndrelFrame::OnHelp(wxCommandEvent&) { RunWithShell(OdMsg(3)); }
+void OndrelFrame::OnHelp(wxCommandEvent&) { RunWithShell(OdResolveFilesReference(OdMsg(3))); }
 
 void OndrelFrame::OnMail(wxCommandEvent&) { OpenWithShell(this, supportMail); }
 

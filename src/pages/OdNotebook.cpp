@@ -6,6 +6,7 @@
 #include "settings/OdSettings.h"
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeFileOps.h"
+#include "tree/OdTreeItemData.h"
 
 #include <wx/frame.h>
 #include <wx/settings.h>
@@ -232,6 +233,73 @@ size_t OdNotebook::AddRoots(const wxArrayString& paths)
         ++added;
     }
     return added;
+}
+
+namespace {
+
+bool IsUnder(const wxString& root, const wxString& path)
+{
+    return path == root || path.StartsWith(root == "/" ? root : root + "/");
+}
+
+}  // namespace
+
+int OdNotebook::DeepestRootHolding(const wxArrayString& roots, const wxString& path)
+{
+    int found = wxNOT_FOUND;
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (IsUnder(roots[i], path) && (found == wxNOT_FOUND || roots[i].length() > roots[found].length()))
+            found = static_cast<int>(i);
+    return found;
+}
+
+wxArrayString OdNotebook::FoldersDownTo(const wxString& root, const wxString& path)
+{
+    wxArrayString folders;
+    if (!IsUnder(root, path) || path == root)
+        return folders;
+    folders.Add(root);
+    wxString below = path.Mid(root == "/" ? 1 : root.length() + 1);
+    wxString folder = root == "/" ? wxString() : root;
+    // Every part but the last (the path's own name) is a folder on the way.
+    wxArrayString parts = wxSplit(below, '/', '\0');
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        folder += "/" + parts[i];
+        folders.Add(folder);
+    }
+    return folders;
+}
+
+void OdNotebook::ShowPaths(const wxArrayString& paths)
+{
+    for (const wxString& path : paths) {
+        wxArrayString roots;
+        for (size_t i = 0; i < GetPageCount(); ++i) {
+            OdTreeCtrl* tree = GetPanel(i)->GetTree();
+            OdTreeItemData* top = tree->GetItemDataOf(tree->GetRootItem());
+            roots.Add(top ? top->path : wxString());
+        }
+        int page = DeepestRootHolding(roots, path);
+        if (page == wxNOT_FOUND) {
+            if (AddRoots(wxArrayString(1, &path)) == 0)
+                continue;
+            page = static_cast<int>(GetPageCount()) - 1;
+            OdTreeCtrl* tree = GetPanel(page)->GetTree();
+            roots.Add(tree->GetItemDataOf(tree->GetRootItem())->path);
+        }
+        // Leaving the current page may ask to save; when the user stays, nothing else is shown.
+        SetSelection(static_cast<size_t>(page));
+        if (GetSelection() != page)
+            return;
+        OdTreeCtrl* tree = GetPanel(page)->GetTree();
+        wxArrayString expanded = FoldersDownTo(roots[page], path);
+        wxArrayString open;
+        if (wxDirExists(path))
+            expanded.Add(path);
+        else
+            open.Add(path);
+        tree->RestoreState(tree->GetRootItem(), expanded, open);
+    }
 }
 
 void OdNotebook::OnPageChanged(wxBookCtrlEvent& event)

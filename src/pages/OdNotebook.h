@@ -49,12 +49,22 @@ public:
     // Adds a root per path (a folder, or the folder holding a file) and builds its page. Returns how
     // many were added.
     size_t AddRoots(const wxArrayString& paths);
+    // Shows files and folders named from outside (the command line, a later start): a file under a
+    // root is opened in that root's tree with the folders down to it expanded, a folder under a root
+    // is expanded; a path under no root becomes a root of its own, as if dropped on the tabs, and a
+    // file in it is opened. The page of the last path stays selected.
+    void ShowPaths(const wxArrayString& paths);
 
     OdPanel* GetPanel(size_t index) const;
     OdPanel* GetCurrentPanel() const;
 
     // The name a dropped path gives its root: the last part without its extension.
     static wxString RootNameFor(const wxString& path);
+    // Of the root folders (absolute, as the trees hold them), the index of the deepest one that holds
+    // or is `path`; wxNOT_FOUND when none does.
+    static int DeepestRootHolding(const wxArrayString& roots, const wxString& path);
+    // The folders from `root` down to the one that holds `path` (both ends included), in that order.
+    static wxArrayString FoldersDownTo(const wxString& root, const wxString& path);
 
 private:
     void OnPageChanged(wxBookCtrlEvent& event);

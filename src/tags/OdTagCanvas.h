@@ -61,7 +61,8 @@ public:
     // "__ItemCopy__.odz"), created when missing.
     static OdRet GetScratchFolder(int index, wxString& folder);
     // The folder that holds Files/ODZ: the executable's folder when writable, else the per-user cache
-    // folder + "/ondrel". Tests set their own; an empty value returns to the default.
+    // folder + "/ondrel". An installed program sets the cache folder at start-up, tests their own; an
+    // empty value returns to the default.
     static void SetScratchBase(const wxString& folder);
     static wxString GetScratchBase();
     // Where companion files of the running file operation are read and written.
