@@ -205,6 +205,16 @@ const OdMessageEntry messageTable[] = {
     {189, 0, L"ファイル/フォルダ", L"File/Foulder"},
     {190, 0, L"1行目", L"Line 1st"},
     {191, 0, L"", L""},
+    {192, 256, L"設定ファイルの一部を読み込めませんでした。その設定は既定値で始まります:",
+     L"Part of the settings file could not be read; those settings start from their defaults:"},
+    {193, 0, L"%lu 行目: %s", L"line %lu: %s"},
+    {194, 0, L"どのセクションにも属さない文字", L"text outside any section"},
+    {195, 0, L"ファイルを読み込めませんでした。", L"the file could not be read"},
+    {196, 0, L"新しい設定を書き込む前に、今のファイルを %s として残します。",
+     L"Before new settings are written, the file is kept as it is now as %s."},
+    {197, 0, L"次の項目をごみ箱へ移動します:", L"This goes to the trash:"},
+    {198, 0, L"次の %lu 個の項目をごみ箱へ移動します:", L"These %lu items go to the trash:"},
+    {199, 0, L"ほか %lu 個", L"and %lu more"},
 };
 // clang-format on
 

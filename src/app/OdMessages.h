@@ -3,7 +3,7 @@
 
 class wxWindow;
 
-// The bilingual message table: every user-visible text of the program, by identifier (1 to 191).
+// The bilingual message table: every user-visible text of the program, by identifier (1 to 199).
 
 // Language index fixed at build time: 0 Japanese, 1 English.
 constexpr int OdLanguage = ONDREL_LANGUAGE;
