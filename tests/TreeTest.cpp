@@ -367,4 +367,12 @@ TEST_F(TreeTest, AVanishedRootStaysAndAsksForItsFolder)
     EXPECT_EQ(tree->GetItemDataOf(rootItem)->path, elsewhere);
     EXPECT_EQ(page->GetPathLine()->GetValue(), elsewhere);
     EXPECT_EQ(ChildLabels(tree, rootItem), std::vector<wxString>{"x.txt"});
+
+    // A page built while the window is shown (after the options dialog) whose root is missing: leaving
+    // goes through the close sequence too, never ends the program on the spot.
+    closeAsked = false;
+    settings->AddRoot("gone", dir.File("gone"));
+    wxTEST_DIALOG(notebook->BuildPages(1), AnswerMissingRoot(OdMissingRootDlg::ExitProgram));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return closeAsked; }));
+    EXPECT_EQ(notebook->GetPageCount(), 2u);
 }

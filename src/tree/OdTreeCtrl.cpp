@@ -144,12 +144,13 @@ wxString OdTreeCtrl::ResolveRootPath(const wxString& configured, const wxString&
     return path;
 }
 
-bool OdTreeCtrl::AskForMissingRoot(wxString& rootPath, bool atStart)
+bool OdTreeCtrl::AskForMissingRoot(wxString& rootPath)
 {
     while (!wxDirExists(rootPath)) {
         // Before the main window is shown, the question stands on its own in the middle of the screen.
         wxWindow* top = wxGetTopLevelParent(this);
-        OdMissingRootDlg dialog(top && top->IsShown() ? top : nullptr, rootPath);
+        const bool atStart = !top || !top->IsShown();
+        OdMissingRootDlg dialog(atStart ? nullptr : top, rootPath);
         if (dialog.ShowModal() != wxID_OK)
             continue;
         switch (dialog.GetChoice()) {
@@ -158,9 +159,8 @@ bool OdTreeCtrl::AskForMissingRoot(wxString& rootPath, bool atStart)
         case OdMissingRootDlg::ExitProgram:
             if (atStart)
                 std::_Exit(0);   // nothing is open yet, and the settings stay as they are
-            // Later the close sequence runs as for any exit, once this event is over.
-            if (top)
-                top->CallAfter([top] { top->Close(); });
+            // Later notes may be open: the close sequence runs as for any exit, once this event is over.
+            top->CallAfter([top] { top->Close(); });
             return false;
         case OdMissingRootDlg::UseCurrentFolder:
             rootPath = wxGetCwd();
@@ -175,7 +175,7 @@ bool OdTreeCtrl::AskForMissingRoot(wxString& rootPath, bool atStart)
 void OdTreeCtrl::SetUpRoot()
 {
     wxString rootPath = ResolveRootPath(pathLine->GetValue(), wxGetCwd());
-    AskForMissingRoot(rootPath, true);
+    AskForMissingRoot(rootPath);
     pathLine->SetValue(rootPath);
 
     wxTreeItemId rootItem = AddRoot(OdMsg(5), IconFolder, -1, new OdTreeItemData(rootPath));
@@ -326,7 +326,7 @@ bool OdTreeCtrl::OpenVanishedRoot()
     const wxTreeItemId root = GetRootItem();
     OdTreeItemData* data = GetItemDataOf(root);
     wxString rootPath = data->path;
-    if (!AskForMissingRoot(rootPath, false))
+    if (!AskForMissingRoot(rootPath))
         return true;
     const bool moved = rootPath != data->path;
     data->path = rootPath;

@@ -71,9 +71,9 @@ protected:
 private:
     void SetUpRoot();
     // Asks for a root folder while `rootPath` names none: looks again, leaves, or takes the current
-    // folder. At start the program ends at once when the user leaves; later the main window is asked
-    // to close (its close sequence runs) and false is returned.
-    bool AskForMissingRoot(wxString& rootPath, bool atStart);
+    // folder. Before the main window is shown the program ends at once when the user leaves; later
+    // the main window is asked to close (its close sequence runs) and false is returned.
+    bool AskForMissingRoot(wxString& rootPath);
     // Opening the root whose folder has gone: the root item stays and the user is asked as at start.
     bool OpenVanishedRoot();
     bool SelectionChanging(const wxTreeItemId& oldItem, const wxTreeItemId& newItem);
