@@ -10,7 +10,7 @@ TEST(Messages, LookupByLanguage)
     struct Case { int id; int lang; const wchar_t* text; };
     const Case cases[] = {
         {191, 0, L""}, {191, 1, L""},
-        {0, 1, L""}, {192, 1, L""}, {-3, 1, L""},
+        {0, 1, L""}, {200, 1, L""}, {-3, 1, L""},
         {14, 1, L"Ondrel"},                       // no English text: the Japanese one is shown
         {110, 1, L"Failed to save file."},
         {110, 0, L"ファイルの保存に失敗しました。"},
@@ -20,8 +20,8 @@ TEST(Messages, LookupByLanguage)
     };
     for (const auto& c : cases)
         EXPECT_EQ(OdMsgIn(c.id, c.lang), wxString(c.text)) << "id " << c.id << " lang " << c.lang;
-    for (int id = 1; id <= 190; ++id)
-        EXPECT_FALSE(OdMsgIn(id, 0).empty() && id != 1) << "message " << id << " has no text";
+    for (int id = 1; id <= 199; ++id)
+        EXPECT_FALSE(OdMsgIn(id, 0).empty() && id != 1 && id != 191) << "message " << id << " has no text";
 }
 
 namespace {

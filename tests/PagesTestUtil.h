@@ -4,6 +4,7 @@
 #include "TestHarness.h"
 #include "app/OdMessages.h"
 #include "pages/OdPanel.h"
+#include "tree/OdMissingRootDlg.h"
 #include "tree/OdTreeCtrl.h"
 
 #include <wx/choicdlg.h>
@@ -150,6 +151,29 @@ protected:
 private:
     int index;
     std::function<void(wxSingleChoiceDialog*)> before;
+};
+
+// The missing-root question: runs `before`, then picks `choice` and presses OK.
+class AnswerMissingRoot : public wxExpectModalBase<OdMissingRootDlg> {
+public:
+    AnswerMissingRoot(OdMissingRootDlg::Choice choice, std::function<void(OdMissingRootDlg*)> before = {})
+        : choice(choice), before(std::move(before))
+    {
+    }
+
+protected:
+    int OnInvoked(OdMissingRootDlg* dlg) const override
+    {
+        if (before)
+            before(dlg);
+        dlg->SetChoice(choice);
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return wxString::Format("missing root, choice %d", choice); }
+
+private:
+    OdMissingRootDlg::Choice choice;
+    std::function<void(OdMissingRootDlg*)> before;
 };
 
 // A text-entry dialog answered with `value` (or cancelled).

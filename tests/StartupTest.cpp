@@ -1,9 +1,17 @@
+#include "PagesTestUtil.h"
 #include "TestHarness.h"
 #include "app/OdCommandLine.h"
+#include "app/OdMessages.h"
+#include "app/OndrelApp.h"
 #include "frame/OdHotKey.h"
 #include "frame/OdStatusThreads.h"
+#include "settings/OdSettings.h"
 
 #include <wx/filename.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+
+#include <chrono>
 
 TEST(CommandLine, FlagsAndRelativeFolders)
 {
@@ -117,4 +125,209 @@ TEST(StatusClock, StopsPromptlyAndWritesFieldThree)
     EXPECT_TRUE(rec.writes[0].second == before || rec.writes[0].second == after) << rec.writes[0].second;
     clock.Stop();   // must not wait out the 60 s period
     EXPECT_FALSE(clock.IsRunning());
+}
+
+namespace {
+
+// The built program started in this folder (where its Files folder is) as a user would start it,
+// driven through its windows with xdotool. Only this process is ever ended by the test.
+class StartedProgram {
+public:
+    explicit StartedProgram(const wxString& arguments)
+    {
+        wxExecuteEnv env;
+        wxGetEnvMap(&env.env);
+        env.cwd = wxGetCwd();
+        // Leak reports of the toolkit would fail a sanitizer build's run at exit.
+        if (!env.env.count("ASAN_OPTIONS"))
+            env.env["ASAN_OPTIONS"] = "detect_leaks=0";
+        process = new wxProcess;
+        process->Bind(wxEVT_END_PROCESS, [this](wxProcessEvent& event) {
+            ended = true;
+            exitCode = event.GetExitCode();
+        });
+        pid = wxExecute("./ondrel " + arguments, wxEXEC_ASYNC, process, &env);
+    }
+    ~StartedProgram()
+    {
+        if (pid > 0 && !ended) {
+            wxKill(pid, wxSIGKILL);
+            testutil::YieldUntil([this] { return ended; }, 10000);
+        }
+        if (ended)
+            delete process;
+        else
+            process->Detach();   // deletes itself when the end is reported
+    }
+
+    bool Started() const { return pid > 0; }
+    // Waits for the program's end; its exit code, -1 while it runs.
+    int WaitForEnd(int timeoutMs = 20000)
+    {
+        testutil::YieldUntil([this] { return ended; }, timeoutMs);
+        return ended ? exitCode : -1;
+    }
+    bool HasEnded() const { return ended; }
+
+    // The id of a visible window of this program whose title matches `titlePattern`, waited for;
+    // `other` is not taken (a window that was closed and comes again); 0 when none comes.
+    unsigned long WaitForWindow(const wxString& titlePattern, unsigned long other = 0, int timeoutSeconds = 30)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        while (std::chrono::steady_clock::now() < end && !ended) {
+            // --sync waits inside xdotool until a match is there; the time limit ends a wait for nothing.
+            for (unsigned long id : Windows(wxString::Format(
+                     "timeout 3 xdotool search --sync --all --onlyvisible --pid %ld --name \"%s\"", pid, titlePattern)))
+                if (id != other)
+                    return id;
+            wxYield();
+        }
+        return 0;
+    }
+    // The visible windows of this program.
+    std::vector<unsigned long> VisibleWindows() const
+    {
+        return Windows(wxString::Format("xdotool search --all --onlyvisible --pid %ld", pid));
+    }
+    // Keys sent to a window after giving it the focus.
+    bool Keys(unsigned long window, const wxString& keys) const
+    {
+        return wxExecute(wxString::Format("xdotool windowfocus --sync %lu key --delay 60 %s", window, keys), wxEXEC_SYNC) == 0;
+    }
+
+private:
+    static std::vector<unsigned long> Windows(const wxString& command)
+    {
+        wxArrayString out, errors;
+        wxExecute(command, out, errors, wxEXEC_SYNC);
+        std::vector<unsigned long> ids;
+        for (const wxString& line : out) {
+            unsigned long id = 0;
+            if (line.ToULong(&id))
+                ids.push_back(id);
+        }
+        return ids;
+    }
+
+    wxProcess* process = nullptr;
+    long pid = 0;
+    bool ended = false;
+    int exitCode = -1;
+};
+
+bool CanDriveTheProgram()
+{
+    return wxFileExists("./ondrel") && wxExecute("which xdotool", wxEXEC_SYNC) == 0;
+}
+
+const char* const dialogTitle = "^Ondrel Dialog$";
+const char* const mainTitle = "^Ondrel 1.3d$";
+
+std::string SettingsWithRoot(const wxString& rootPath)
+{
+    return ("<ver0_3>\n<root00>\n<root_name>notes</root_name>\n<root_path>" + rootPath.utf8_string()
+            + "</root_path>\n<split>-1</split>\n</root00>\n</ver0_3>\n<ver0_5>\n<tab_width>4</tab_width>\n</ver0_5>\n");
+}
+
+}  // namespace
+
+// A start whose root folder is missing, driven through each choice of the question with keys: the
+// question is the program's only window (the splash gives way), every choice works and none crashes
+// (the sanitizer build runs this too); only a normal exit writes the settings, with the root as it was.
+TEST(Startup, MissingRootEachChoice)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "needs the built program and xdotool";
+    const struct {
+        const char* name;
+        const char* keys;   // from the first choice, Retry
+        bool exits;         // the program ends at once, writing nothing
+        bool retries;       // the question comes again until the folder is made
+    } rows[] = {
+        {"exit", "Down Return", true, false},
+        {"current_folder", "Down Down Return", false, false},
+        {"retry", "Return", false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testutil::TempDir dir;
+        const wxString missing = dir.File("notes");
+        const std::string settings = SettingsWithRoot(missing);
+        testutil::WriteBytes(dir.File("Od.ini"), settings);
+        StartedProgram program("-i" + dir.Path());
+        ASSERT_TRUE(program.Started());
+
+        const unsigned long question = program.WaitForWindow(dialogTitle);
+        ASSERT_NE(question, 0u) << "no question";
+        EXPECT_EQ(program.VisibleWindows(), std::vector<unsigned long>{question}) << "something covers the question";
+        ASSERT_TRUE(program.Keys(question, row.keys));
+        if (row.exits) {
+            EXPECT_EQ(program.WaitForEnd(), 0);
+            EXPECT_EQ(testutil::ReadBytes(dir.File("Od.ini")), settings) << "leaving at once writes nothing";
+            continue;
+        }
+        if (row.retries) {
+            const unsigned long again = program.WaitForWindow(dialogTitle, question);
+            ASSERT_NE(again, 0u) << "the question does not come again while the folder is missing";
+            pagestest::MakeFolder(missing);
+            ASSERT_TRUE(program.Keys(again, "Return"));
+        }
+        const unsigned long main = program.WaitForWindow(mainTitle);
+        ASSERT_NE(main, 0u) << "no main window";
+        ASSERT_TRUE(program.Keys(main, "alt+x"));
+        EXPECT_EQ(program.WaitForEnd(), 0);
+        const std::string written = testutil::ReadBytes(dir.File("Od.ini"));
+        EXPECT_NE(written.find("<root_path>" + missing.utf8_string() + "</root_path>"), std::string::npos)
+            << "the configured root is kept";
+        EXPECT_NE(written.find("<tab_width>4</tab_width>"), std::string::npos);
+        EXPECT_NE(written.find("<font_face>"), std::string::npos) << "settings written at exit";
+    }
+}
+
+// A settings file with a mistyped end tag: the start says so, and the file is kept as it was beside
+// the one written at exit.
+TEST(Startup, DamagedSettingsAreReportedAndKept)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "needs the built program and xdotool";
+    testutil::TempDir dir;
+    pagestest::MakeFolder(dir.File("notes"));
+    std::string damaged = SettingsWithRoot(dir.File("notes"));
+    damaged.replace(damaged.find("</root00>"), 9, "</root0>");
+    testutil::WriteBytes(dir.File("Od.ini"), damaged);
+    StartedProgram program("-i" + dir.Path());
+    ASSERT_TRUE(program.Started());
+    const unsigned long message = program.WaitForWindow(dialogTitle);
+    ASSERT_NE(message, 0u) << "the damage is not reported";
+    ASSERT_TRUE(program.Keys(message, "Return"));
+    const unsigned long main = program.WaitForWindow(mainTitle);
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(program.Keys(main, "alt+x"));
+    EXPECT_EQ(program.WaitForEnd(), 0);
+
+    wxArrayString kept;
+    wxDir::GetAllFiles(dir.Path(), &kept, "Od.ini.bak-*", wxDIR_FILES);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(testutil::ReadBytes(kept[0]), damaged);
+    const std::string written = testutil::ReadBytes(dir.File("Od.ini"));
+    EXPECT_NE(written.find("<font_face>"), std::string::npos) << "a new file is written at exit";
+    EXPECT_EQ(written.find("</root0>"), std::string::npos);
+}
+
+// What the start tells about a damaged settings file: the file, each part with its line, at most eight,
+// and the copy that will be kept.
+TEST(Startup, UnreadSettingsMessage)
+{
+    std::string file = "<ver0_5><tab_width>4</tab_width></ver0_5>\nstray\n";
+    for (int n = 0; n < 10; ++n)
+        file += "<ver0_5></ver0_5>\n";
+    auto settings = OdSettings::FromBytes(file, "/home/u/.config/Od.ini");
+    ASSERT_EQ(settings->GetUnreadParts().size(), 11u);
+    const wxString text = OndrelApp::UnreadSettingsText(*settings);
+    EXPECT_TRUE(text.StartsWith(OdMsg(192) + "\n/home/u/.config/Od.ini\n")) << text;
+    EXPECT_NE(text.Find(wxString::Format(OdMsg(193), 2ul, OdMsg(194))), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find(wxString::Format(OdMsg(193), 3ul, "<ver0_5>")), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find(wxString::Format(OdMsg(193), 10ul, "<ver0_5>")), wxNOT_FOUND) << "only eight are named";
+    EXPECT_NE(text.Find(wxString::Format(OdMsg(199), 3ul)), wxNOT_FOUND) << text;
+    EXPECT_TRUE(text.EndsWith(wxString::Format(OdMsg(196), "/home/u/.config/Od.ini.bak-YYYYMMDD-HHMMSS"))) << text;
 }

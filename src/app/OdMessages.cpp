@@ -230,6 +230,16 @@ const OdMessageEntry messageTable[] = {
      L"%lu bytes of this note are not valid %s and are shown as \uFFFD or stand-ins.\nIf you edit the note, saving it replaces those bytes for good.\nEdit it anyway?"},
     {205, 1024, L"%ld 行目の「%s」(U+%04X) は Shift-JIS で保存できないため、何も保存していません。\nUTF-8（BOM 付き）で保存しますか？",
      L"Line %ld holds \"%s\" (U+%04X), which Shift-JIS cannot store, so nothing was saved.\nSave the note in UTF-8 (with a byte-order mark) instead?"},
+    {192, 256, L"設定ファイルの一部を読み込めませんでした。その設定は既定値で始まります:",
+     L"Part of the settings file could not be read; those settings start from their defaults:"},
+    {193, 0, L"%lu 行目: %s", L"line %lu: %s"},
+    {194, 0, L"どのセクションにも属さない文字", L"text outside any section"},
+    {195, 0, L"ファイルを読み込めませんでした。", L"the file could not be read"},
+    {196, 0, L"新しい設定を書き込む前に、今のファイルを %s として残します。",
+     L"Before new settings are written, the file is kept as it is now as %s."},
+    {197, 0, L"次の項目をごみ箱へ移動します:", L"This goes to the trash:"},
+    {198, 0, L"次の %lu 個の項目をごみ箱へ移動します:", L"These %lu items go to the trash:"},
+    {199, 0, L"ほか %lu 個", L"and %lu more"},
 };
 // clang-format on
 

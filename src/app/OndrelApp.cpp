@@ -11,12 +11,40 @@
 #include "tags/OdTagCanvas.h"
 
 #include <wx/filefn.h>
+#include <wx/modalhook.h>
 #include <wx/splash.h>
 #include <wx/weakref.h>
 
 #include <clocale>
 
 namespace {
+
+// While the splash window shows, a question asked during start-up (a missing root, damaged settings)
+// takes its place: the splash stays on top of everything and would hide the question, leaving a
+// program that looks frozen.
+class SplashGivesWay : public wxModalDialogHook {
+public:
+    explicit SplashGivesWay(wxSplashScreen* splash) : splash(splash) { Register(); }
+    ~SplashGivesWay() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        if (splash) {
+            splash->Hide();   // at once: destroying waits for the next idle time
+            splash->Destroy();
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    // The splash also closes itself at the first click or key anywhere in the program.
+    wxWeakRef<wxSplashScreen> splash;
+};
+
+// Shown parts of a damaged settings file: enough to find them, not a page of junk.
+constexpr size_t MaxUnreadPartsShown = 8;
 
 const char* const sharedBitmapFiles[] = {
     "ToolBarImage.bmp",     "rich_bold.bmp",          "rich_italic.bmp",         "rich_under.bmp",
@@ -79,7 +107,10 @@ bool OndrelApp::OnInit()
         }
     }
 
-    wxSplashScreen* splash = nullptr;
+    if (!settings->GetUnreadParts().empty())
+        OdMessageBoxText(192, UnreadSettingsText(*settings), wxOK);
+
+    wxWeakRef<wxSplashScreen> splash;
     wxBitmap splashBitmap = OdLoadFilesBitmap("splash.bmp");
     if (splashBitmap.IsOk()) {
         splash = new wxSplashScreen(splashBitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0, nullptr,
@@ -87,6 +118,7 @@ bool OndrelApp::OnInit()
                                     wxSIMPLE_BORDER | wxSTAY_ON_TOP);
         wxYield();
     }
+    SplashGivesWay splashGivesWay(splash);
 
     wxSize size(settings->width, settings->height);
     if (size.x < 1 || size.y < 1)
@@ -124,6 +156,24 @@ bool OndrelApp::OnInit()
             mainFrame->EndWithoutQuestions();
     });
     return true;
+}
+
+wxString OndrelApp::UnreadSettingsText(const OdSettings& settings)
+{
+    wxString text = OdMsg(192) + "\n" + settings.path + "\n";
+    const std::vector<OdUnreadPart>& parts = settings.GetUnreadParts();
+    for (size_t n = 0; n < parts.size() && n < MaxUnreadPartsShown; ++n) {
+        const OdUnreadPart& part = parts[n];
+        if (part.kind == OdUnreadPart::WholeFile) {
+            text += OdMsg(195) + "\n";
+            continue;
+        }
+        const wxString what = part.kind == OdUnreadPart::OutsideSections ? OdMsg(194) : part.element;
+        text += wxString::Format(OdMsg(193), static_cast<unsigned long>(part.line), what) + "\n";
+    }
+    if (parts.size() > MaxUnreadPartsShown)
+        text += wxString::Format(OdMsg(199), static_cast<unsigned long>(parts.size() - MaxUnreadPartsShown)) + "\n";
+    return text + "\n" + wxString::Format(OdMsg(196), settings.path + ".bak-YYYYMMDD-HHMMSS");
 }
 
 int OndrelApp::OnExit()

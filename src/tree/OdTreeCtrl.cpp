@@ -7,10 +7,10 @@
 #include "platform/OdDirList.h"
 #include "settings/OdSettings.h"
 #include "tree/OdFileKind.h"
+#include "tree/OdMissingRootDlg.h"
 #include "tree/OdTreeDropTarget.h"
 #include "tree/OdTreeFileOps.h"
 
-#include <wx/choicdlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
@@ -144,24 +144,38 @@ wxString OdTreeCtrl::ResolveRootPath(const wxString& configured, const wxString&
     return path;
 }
 
+bool OdTreeCtrl::AskForMissingRoot(wxString& rootPath)
+{
+    while (!wxDirExists(rootPath)) {
+        // Before the main window is shown, the question stands on its own in the middle of the screen.
+        wxWindow* top = wxGetTopLevelParent(this);
+        const bool atStart = !top || !top->IsShown();
+        OdMissingRootDlg dialog(atStart ? nullptr : top, rootPath);
+        if (dialog.ShowModal() != wxID_OK)
+            continue;
+        switch (dialog.GetChoice()) {
+        case OdMissingRootDlg::Retry:
+            break;
+        case OdMissingRootDlg::ExitProgram:
+            if (atStart)
+                std::_Exit(0);   // nothing is open yet, and the settings stay as they are
+            // Later notes may be open: the close sequence runs as for any exit, once this event is over.
+            top->CallAfter([top] { top->Close(); });
+            return false;
+        case OdMissingRootDlg::UseCurrentFolder:
+            rootPath = wxGetCwd();
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 void OdTreeCtrl::SetUpRoot()
 {
     wxString rootPath = ResolveRootPath(pathLine->GetValue(), wxGetCwd());
-    while (!wxDirExists(rootPath)) {
-        wxArrayString choices;
-        choices.Add(OdMsg(7));
-        choices.Add(OdMsg(8));
-        choices.Add(OdMsg(9));
-        wxSingleChoiceDialog dialog(this, OdMsg(6) + "\n" + rootPath, OdMsg(85), choices, nullptr,
-                                    (wxCHOICEDLG_STYLE & ~wxCANCEL) | wxOK);
-        if (dialog.ShowModal() != wxID_OK)
-            continue;
-        int choice = dialog.GetSelection();
-        if (choice == 1)
-            std::_Exit(0);   // the user chose to leave; nothing is saved
-        if (choice == 2)
-            rootPath = wxGetCwd();
-    }
+    AskForMissingRoot(rootPath);
     pathLine->SetValue(rootPath);
 
     wxTreeItemId rootItem = AddRoot(OdMsg(5), IconFolder, -1, new OdTreeItemData(rootPath));
@@ -242,6 +256,8 @@ bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
         SetReadOnlyIndicator(OdMsg(79));
 
     if (data->isFolder) {
+        if (item == GetRootItem() && !wxDirExists(data->path))
+            return OpenVanishedRoot();
         if (!wxDirExists(data->path)) {
             OdMessageBox(107, wxOK);
             RemoveAndSelectParent(item);
@@ -297,8 +313,29 @@ bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
     return true;
 }
 
+bool OdTreeCtrl::OpenVanishedRoot()
+{
+    const wxTreeItemId root = GetRootItem();
+    OdTreeItemData* data = GetItemDataOf(root);
+    wxString rootPath = data->path;
+    if (!AskForMissingRoot(rootPath))
+        return true;
+    const bool moved = rootPath != data->path;
+    data->path = rootPath;
+    data->name = rootPath;
+    // The items are read again only when there are none to keep (a refresh ran while the folder was
+    // gone) or they name another folder now; otherwise what they hold stays, a kept text included.
+    if (moved || !ItemHasChildren(root))
+        RefreshItem(root);
+    pathLine->SetValue(rootPath);
+    page->OpenPath(rootPath, true, root);
+    return true;
+}
+
 void OdTreeCtrl::RemoveAndSelectParent(const wxTreeItemId& item)
 {
+    if (item == GetRootItem())
+        return;   // the root stays; opening it asks for its folder
     if (toolkitSelectionDepth > 0) {
         // The control still holds the item while it reports the selection; remove it afterwards.
         pendingRemoval = item;
@@ -613,7 +650,7 @@ void OdTreeCtrl::OnMouseEnter(wxMouseEvent& event)
 
 void OdTreeCtrl::RemoveItem(const wxTreeItemId& item)
 {
-    if (!item.IsOk())
+    if (!item.IsOk() || item == GetRootItem())
         return;
     OdTreeSelectionGuard guard(this);
     Delete(item);

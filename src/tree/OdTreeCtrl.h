@@ -67,7 +67,7 @@ public:
 
     // The file operations (new, rename, erase, read-only, cut/copy/paste, drag and drop).
     OdTreeFileOps& FileOps() { return *fileOps; }
-    // Deletes an item (and its children) without running any selection handling.
+    // Deletes an item (and its children) without running any selection handling; never the root.
     void RemoveItem(const wxTreeItemId& item);
     // Runs the selection handling for the item with no item being left: the current document is
     // saved and the item opened again.
@@ -78,6 +78,12 @@ protected:
 
 private:
     void SetUpRoot();
+    // Asks for a root folder while `rootPath` names none: looks again, leaves, or takes the current
+    // folder. Before the main window is shown the program ends at once when the user leaves; later
+    // the main window is asked to close (its close sequence runs) and false is returned.
+    bool AskForMissingRoot(wxString& rootPath);
+    // Opening the root whose folder has gone: the root item stays and the user is asked as at start.
+    bool OpenVanishedRoot();
     bool SelectionChanging(const wxTreeItemId& oldItem, const wxTreeItemId& newItem);
     // False when the new item was removed while opening.
     bool SelectionChanged(const wxTreeItemId& oldItem, const wxTreeItemId& newItem);

@@ -4,6 +4,7 @@
 #include "pages/OdInterFace_Edit.h"
 #include "pages/OdPanel.h"
 #include "platform/OdClipboardFiles.h"
+#include "platform/OdFileMode.h"
 #include "platform/OdFileTransfer.h"
 #include "platform/OdTrash.h"
 #include "settings/OdSettings.h"
@@ -204,7 +205,9 @@ void OdTreeFileOps::NewFolder()
         OdMessageBox(122);
         return;
     }
-    tree->SelectOnly(AppendFolderItem(folderItem, path, name, OriginNewFolder), true, false);
+    // The new folder alone is selected: a folder left selected beside it would go along with the
+    // next command (an erase would take the folder the new one was made in).
+    tree->SelectOnly(AppendFolderItem(folderItem, path, name, OriginNewFolder), true, true);
     tree->SortChildren(folderItem);
 }
 
@@ -212,9 +215,28 @@ void OdTreeFileOps::NewFolder()
 
 void OdTreeFileOps::EraseSelected()
 {
-    if (OdMessageBox(87, wxYES_NO) != wxYES)
+    std::vector<wxTreeItemId> items;
+    std::vector<OdEraseEntry> named;
+    bool rootChosen = false;
+    for (const wxTreeItemId& item : SelectedTopItems()) {
+        OdTreeItemData* data = tree->GetItemDataOf(item);
+        if (item == tree->GetRootItem())
+            rootChosen = true;
+        else if (data) {
+            items.push_back(item);
+            named.push_back(OdEraseEntry{tree->GetItemText(item), data->isFolder});
+        }
+    }
+    if (items.empty()) {
+        if (rootChosen)
+            OdMessageBox(124);
         return;
-    const std::vector<wxTreeItemId> items = SelectedTopItems();
+    }
+    // The question names what goes, so that nothing is erased that the user did not see chosen.
+    if (OdMessageBoxText(87, OdEraseQuestion(named), wxYES_NO) != wxYES)
+        return;
+    if (rootChosen)
+        OdMessageBox(124);
     // The open document is saved first when it goes too: its latest text is what goes to the trash,
     // and nothing is left to be written back to its old place afterwards.
     if (!page->SaveBeforeTouching(PathsOf(items)))
@@ -226,10 +248,6 @@ void OdTreeFileOps::EraseSelected()
         OdTreeItemData* data = tree->GetItemDataOf(item);
         if (!data)
             continue;
-        if (item == tree->GetRootItem()) {
-            OdMessageBox(124);
-            continue;
-        }
         bool holdsOpen = false;
         if (open) {
             for (wxTreeItemId up = open->GetId(); up.IsOk() && !holdsOpen; up = tree->GetItemParent(up))
@@ -385,7 +403,7 @@ void OdTreeFileOps::ChangeReadOnly(bool readOnly)
     if (readOnly && !OdMayGoOn(page->SaveDocument(true)))
         return;
     for (const wxTreeItemId& item : SelectedTopItems())
-        ApplyReadOnly(item, readOnly);
+        ApplyReadOnly(item, readOnly, true);
     // The editor and the indicator follow the open document's own state, which the selection may
     // not have included.
     OdInterFace_Edit* editor = page->GetCurrentEditor();
@@ -402,16 +420,21 @@ void OdTreeFileOps::ChangeReadOnly(bool readOnly)
     tree->SetReadOnlyIndicator(OdMsg(readOnly ? 79 : 1));
 }
 
-void OdTreeFileOps::ApplyReadOnly(const wxTreeItemId& item, bool readOnly)
+void OdTreeFileOps::ApplyReadOnly(const wxTreeItemId& item, bool readOnly, bool chosen)
 {
     OdTreeItemData* data = tree->GetItemDataOf(item);
     if (!data || data->path.empty())
+        return;
+    // A link met on the way down may lead anywhere, out of the root too: it is left alone. A link the
+    // user chose changes what it points at, and the way down stops there.
+    const bool link = OdIsSymbolicLink(data->path);
+    if (link && !chosen)
         return;
     if (readOnly)
         SetItemReadOnly(data, tree);
     else
         SetItemWritable(data, tree);
-    if (!data->isFolder)
+    if (!data->isFolder || link)
         return;
     if (!data->listed) {
         tree->Populate(item, data->path, 0);
@@ -419,7 +442,7 @@ void OdTreeFileOps::ApplyReadOnly(const wxTreeItemId& item, bool readOnly)
     }
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk(); child = tree->GetNextChild(item, cookie))
-        ApplyReadOnly(child, readOnly);
+        ApplyReadOnly(child, readOnly, false);
 }
 
 // ---- clipboard ----
