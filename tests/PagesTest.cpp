@@ -261,10 +261,12 @@ TEST_F(PagesTest, AFailedSaveKeepsTheTextAndBringsItBack)
     Select(notes + "/a.txt");   // no message any more
     EXPECT_EQ(Editor()->GetValue(), "kept alpha\nline 1\nline 2\n");
 
-    // A failed save at close keeps the window open.
+    // A failed save at close asks whether to quit with the text left for recovery; No keeps the
+    // window open.
     chmod((notes + "/a.txt").fn_str(), 0444);
     Editor()->WriteText("more ");
-    wxTEST_DIALOG(frame->Close(), ExpectMessage(110));
+    wxTEST_DIALOG(frame->Close(), ExpectMessage(110),
+                  ExpectMessageText(wxString::Format(OdMsg(216), notes + "/a.txt"), wxID_NO));
     for (int i = 0; i < 10; ++i)
         wxYield();
     EXPECT_TRUE(frame->IsShown());
@@ -533,7 +535,9 @@ TEST_F(PagesTest, ARightClickPointsTheMenuAtAnItemWithoutOpeningIt)
     closer.Stop();
     EXPECT_TRUE(menuShown);
     EXPECT_EQ(labels, (std::vector<wxString>{OdMsg(43), OdMsg(29), OdMsg(30), "-", OdMsg(45), OdMsg(75)}));
-    EXPECT_EQ(tree->GetCurrentItem(), b);
+    // The pointed item was only the menu's: the current item and the open note stay.
+    EXPECT_EQ(tree->GetCurrentItem(), Item(notes + "/a.txt"));
+    EXPECT_EQ(tree->GetCommandItem(), Item(notes + "/a.txt"));
     EXPECT_TRUE(tree->IsSelected(Item(notes + "/a.txt")));
     EXPECT_FALSE(tree->IsSelected(b));
     EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes + "/a.txt");
@@ -803,7 +807,7 @@ TEST_F(PagesTest, AnUnsavableCharacterIsNamedAndUtf8IsOffered)
 
     wxTEST_DIALOG(Select(notes + "/b.txt"), ExpectMessageText(question, wxID_NO), ExpectMessage(110));
     EXPECT_EQ(testutil::ReadBytes(path), old);
-    EXPECT_EQ(Tree()->GetItemDataOf(Item(path))->unsavedText, wxString(L"\u3042\nsecond\ncaf\u00E9"));
+    EXPECT_EQ(Page()->GetKeptTexts().at(path), wxString(L"\u3042\nsecond\ncaf\u00E9"));
 
     wxTEST_DIALOG(Select(path), ExpectMessage(111));
     wxTEST_DIALOG(Select(notes + "/b.txt"), ExpectMessageText(question, wxID_YES));

@@ -173,9 +173,9 @@ OdRet OdPanel::OpenPath(const wxString& path, bool isFolder, const wxTreeItemId&
     shown->Show();
     shown->Refresh();
     if (isFolder) {
+        // The folder pane shows no document; the last one's item stays the page's current item.
         documentPath.clear();
         newTextFolder.clear();
-        currentItem = nullptr;
     }
     TellLoadNotice(this, notice);
     return ret;
@@ -412,8 +412,12 @@ OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
     }
     if (!written) {
         KeepUnsaved(editor);
-        if (ask != OdSaveAsk::Nobody)
+        // Where nobody was asked (deactivation, ending) a box would only pile up; the text is kept and
+        // the next save moment with the user tells.
+        if (ask == OdSaveAsk::User)
             OdMessageBoxText(110, OdMsg(110) + "\n" + DocumentKey(), wxOK);
+        else if (ask == OdSaveAsk::Quiet)
+            ShowStatusText(this, OdMsg(110) + " " + DocumentKey(), 5000);
         return OdSaveOutcome::Failed;
     }
     documentStamp = OdStampOf(documentPath);
