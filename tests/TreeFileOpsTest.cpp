@@ -558,7 +558,8 @@ TEST_F(FileOpsTest, FilesDroppedOnTheTreeLandWhereTheyAreLetGo)
     wxYield();
     const testutil::ChildResult child = testutil::RunChildTests(
         "dragsource", "FileDragSourceChild.*",
-        {{"ONDREL_DRAG_FILE", desk + "/other.txt"}, {"ONDREL_DRAG_TO", wxString::Format("%d,%d", target.x, target.y)}});
+        {{"ONDREL_DRAG_FILE", desk + "/other.txt"}, {"ONDREL_DRAG_TO", wxString::Format("%d,%d", target.x, target.y)},
+         {"ONDREL_DRAG_LANDS", root + "/sub/inner/other.txt"}});
     EXPECT_EQ(testutil::PassedCount(child), 1) << child.output;
     EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(root + "/sub/inner/other.txt"); })) << child.output;
     EXPECT_FALSE(wxFileExists(root + "/other.txt"));
@@ -578,5 +579,9 @@ TEST(FileDragSourceChild, DragsTheFileToThePoint)
     pagestest::WaitShown(source);
     EXPECT_TRUE(source->DragTo(wxPoint(x, y)));
     EXPECT_NE(source->result, wxDragNone);
+    // The receiver reads the dropped list from this process after the drop: stay until it landed.
+    wxString lands;
+    if (wxGetEnv("ONDREL_DRAG_LANDS", &lands))
+        EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(lands); }, 15000));
     source->Destroy();
 }
