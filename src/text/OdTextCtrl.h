@@ -1,10 +1,12 @@
 #pragma once
 #include "text/OdCharCode.h"
 #include "text/OdRichTextCtrl.h"
+#include "text/OdTextLink.h"
 #include "util/OdRet.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class OdSettings;
 class wxMenu;
@@ -38,6 +40,12 @@ public:
     // Font, margins, tab width, line spacing, underlines, background and the coloured strings.
     void ApplySettings();
 
+    // The folder of the file last opened: relative paths in the note start there.
+    const wxString& GetNoteFolder() const { return noteFolder; }
+    // The links (web addresses, existing paths, network paths) in the text around from..to, in text
+    // positions: the chunks of the logical line that the range touches are read whole.
+    std::vector<OdLinkRange> LinksAround(long from, long to) const;
+
     CharCode GetLoadedCharCode() const { return loadedCharCode; }
     void SetLoadedCharCode(CharCode code) { loadedCharCode = code; }
 
@@ -56,6 +64,10 @@ public:
     void OnTextEnter() override;
     void OnLeftDClick(wxMouseEvent& event) override;
 
+protected:
+    // Links are painted in the desktop's link colour, underlined.
+    std::vector<OdColourRange> ColourLinks(const OdGtkTextView::Row& row) override;
+
 private:
     const OdSettings& Settings() const;
     void OnDropFiles(wxDropFilesEvent& event);
@@ -67,6 +79,7 @@ private:
 
     OdSettings* settings;
     CharCode loadedCharCode = CharCode::Undetermined;
+    wxString noteFolder;
     wxPoint unfocusedMotion{-1, -1};
     std::unique_ptr<wxMenu> contextMenu;
 
