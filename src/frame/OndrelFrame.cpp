@@ -7,7 +7,9 @@
 #include "frame/OdShell.h"
 #include "frame/OdStatusThreads.h"
 #include "frame/OdToolBarExecComboBox.h"
+#include "pages/OdInterFace_Edit.h"
 #include "pages/OdNotebook.h"
+#include "pages/OdPanel.h"
 #include "settings/OdSettings.h"
 #include "tags/OdTagCanvas.h"
 
@@ -49,6 +51,7 @@ wxBEGIN_EVENT_TABLE(OndrelFrame, wxFrame)
     EVT_ACTIVATE(OndrelFrame::OnActivate)
     EVT_CLOSE(OndrelFrame::OnClose)
     EVT_SYS_COLOUR_CHANGED(OndrelFrame::OnSysColourChanged)
+    EVT_CHAR_HOOK(OndrelFrame::OnCharHook)
     EVT_NOTEBOOK_PAGE_CHANGING(CMD_NOTEBOOK, OndrelFrame::OnPageChanging)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -301,6 +304,29 @@ void OndrelFrame::OnSysColourChanged(wxSysColourChangedEvent& event)
 {
     ApplyBackground();
     event.Skip();
+}
+
+void OndrelFrame::OnCharHook(wxKeyEvent& event)
+{
+    // GTK gives Alt+letter to the menu bar's mnemonics (Alt+F opens File) before any accelerator.
+    // While an editor that takes text has the focus, the accelerator bound to the key wins; F10
+    // and the mouse still open the menus.
+    const int modifiers = event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT);
+    if ((modifiers & wxMOD_ALT) && !(modifiers & wxMOD_CONTROL) && IsEditableEditorFocused()) {
+        const int command = OdFindAcceleratorCommand(GetMenuBar(), modifiers, event.GetKeyCode());
+        if (command != wxID_NONE && ProcessCommand(command))
+            return;
+    }
+    event.Skip();
+}
+
+bool OndrelFrame::IsEditableEditorFocused() const
+{
+    OdPanel* page = notebook ? notebook->GetCurrentPanel() : nullptr;
+    OdInterFace_Edit* editor = page ? page->GetCurrentEditor() : nullptr;
+    wxWindow* window = editor ? editor->GetWindow() : nullptr;
+    wxWindow* focus = FindFocus();
+    return window && focus && (focus == window || window->IsDescendant(focus)) && editor->IsEditable();
 }
 
 void OndrelFrame::OnPageChanging(wxBookCtrlEvent& event)

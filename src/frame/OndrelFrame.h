@@ -61,6 +61,9 @@ private:
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnSysColourChanged(wxSysColourChangedEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    // The keyboard focus is in the current page's editor and that editor takes text.
+    bool IsEditableEditorFocused() const;
     void OnPageChanging(wxBookCtrlEvent& event);
 
     OdSettings* settings;

@@ -66,6 +66,10 @@ bool OdI_TextCtrl::HasChanges() const { return control->IsModified(); }
 
 long OdI_TextCtrl::GetCaretPos() const { return control->GetInsertionPoint(); }
 
+int OdI_TextCtrl::GetScrollY() const { return static_cast<int>(control->GetTopPosition()); }
+
+void OdI_TextCtrl::SetScrollY(int pos) { control->ScrollToTop(pos); }
+
 wxString OdI_TextCtrl::GetText() const { return control->GetValue(); }
 
 void OdI_TextCtrl::SetText(const wxString& text) { control->SetText(text); }
@@ -115,7 +119,9 @@ void OdI_TextCtrl::SetEditable(bool editable) { control->SetEditable(editable); 
 
 void OdI_TextCtrl::SetCaretPos(long pos)
 {
-    control->SetInsertionPoint(std::min(std::max(pos, 0L), control->GetLastPosition()));
+    // Only the caret: the view is the scroll position's to restore.
+    control->GetView().SetInsertionPoint(std::min(std::max(pos, 0L), control->GetLastPosition()));
+    control->MarkDirty();
 }
 
 void OdI_TextCtrl::SetCharCode(int code) { control->SetLoadedCharCode(static_cast<CharCode>(code)); }

@@ -24,6 +24,10 @@ public:
     bool Accepts(const wxString& path) const override;
     bool HasChanges() const override;
     long GetCaretPos() const override;
+    // The scroll position is the first character on screen: pixel offsets of a text laid out anew
+    // are estimates until the lines above are measured, and before layout there is no scroll bar.
+    int GetScrollY() const override;
+    void SetScrollY(int pos) override;
     wxString GetText() const override;
     void SetText(const wxString& text) override;
     wxString GetSelectedText() const override;

@@ -17,6 +17,8 @@
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+
 namespace {
 
 const OdSettings& SettingsOf(const OdSettings* handed)
@@ -29,6 +31,8 @@ wxColour UnderlineColourOf(const OdSettings& s)
 {
     return s.check_edit_under_color && s.under_color.IsOk() ? s.under_color : wxColour(205, 205, 205);
 }
+
+bool ExistsOnDisk(const wxString& path) { return wxFileExists(path) || wxDirExists(path); }
 
 bool IsFinalRow(const OdGtkTextView::Row& row, long last)
 {
@@ -68,6 +72,7 @@ const OdSettings& OdTextCtrl::Settings() const { return SettingsOf(settings); }
 
 OdRet OdTextCtrl::OpenFile(const wxString& path)
 {
+    noteFolder = wxPathOnly(path);
     switch (GetFileKind(path, Settings().check_extodz_enable)) {
     case KindBmp:
     case KindPng:
@@ -395,6 +400,35 @@ void OdTextCtrl::OnMotion(wxMouseEvent& event)
 
 void OdTextCtrl::OnLeftDClick(wxMouseEvent& event) { DoubleClickAt(event.GetPosition()); }
 
+std::vector<OdLinkRange> OdTextCtrl::LinksAround(long from, long to) const
+{
+    // A token longer than this is not followed further: a line of one huge word stays quick.
+    constexpr long MaxReach = 4096;
+    auto& view = const_cast<OdTextCtrl*>(this)->GetView();
+    const long start = std::max(view.GetLineStart(from), from - MaxReach);
+    const long end = std::min(view.GetLineEnd(to), to + MaxReach);
+    std::vector<OdLinkRange> links = OdFindLinks(GetRange(start, end), noteFolder, ExistsOnDisk);
+    for (OdLinkRange& link : links) {
+        link.start += start;
+        link.end += start;
+    }
+    return links;
+}
+
+std::vector<OdColourRange> OdTextCtrl::ColourLinks(const OdGtkTextView::Row& row)
+{
+    std::vector<OdColourRange> colours;
+    if (row.textEnd <= row.start)
+        return colours;
+    const wxColour linkColour = wxSystemSettings::GetColour(wxSYS_COLOUR_HOTLIGHT);
+    for (const OdLinkRange& link : LinksAround(row.start, row.textEnd)) {
+        const long start = std::max(link.start, row.start), end = std::min(link.end, row.textEnd);
+        if (start < end)
+            colours.push_back({start - row.start, end - row.start, linkColour, wxColour(), false, true});
+    }
+    return colours;
+}
+
 void OdTextCtrl::DoubleClickAt(const wxPoint& point)
 {
     OdGtkTextView& view = GetView();
@@ -403,23 +437,19 @@ void OdTextCtrl::DoubleClickAt(const wxPoint& point)
     if (!PositionToXY(pos, &column, &line))
         return;
     const wxString lineText = GetLineText(line);
-    auto exists = [](const wxString& path) {
-        // Only whole paths: a plain word must not open whatever the working folder holds.
-        return wxIsAbsolutePath(path) && (wxFileExists(path) || wxDirExists(path));
-    };
     bool missingPath = false;
     if (OdLooksLikePath(lineText)) {
         wxString trimmed = lineText;
         trimmed.Trim(true).Trim(false);
-        missingPath = !exists(trimmed);
+        const wxString path = OdPathOfToken(trimmed, noteFolder);
+        missingPath = path.empty() || !ExistsOnDisk(path);
     }
 
-    const OdGtkTextView::Row row = view.RowAt(pos);
-    const long lineEnd = view.GetLineEnd(pos);
-    const wxString link = OdLinkAt(GetRange(row.start, lineEnd), pos - row.start, exists);
-    if (!link.empty()) {
-        OpenLink(this, link);
-        return;
+    for (const OdLinkRange& link : LinksAround(pos, pos + 1)) {
+        if (pos >= link.start && pos < link.end) {
+            OpenLink(this, link.target);
+            return;
+        }
     }
     if (missingPath) {
         OdMessageBox(113, wxOK);

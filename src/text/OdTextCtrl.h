@@ -2,10 +2,12 @@
 #include "text/OdCharCode.h"
 #include "text/OdRichTextCtrl.h"
 #include "text/OdTextFile.h"
+#include "text/OdTextLink.h"
 #include "util/OdRet.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class OdSettings;
 class wxMenu;
@@ -55,6 +57,12 @@ public:
     // Font, margins, tab width, line spacing, underlines, background and the coloured strings.
     void ApplySettings();
 
+    // The folder of the file last opened: relative paths in the note start there.
+    const wxString& GetNoteFolder() const { return noteFolder; }
+    // The links (web addresses, existing paths, network paths) in the text around from..to, in text
+    // positions: the chunks of the logical line that the range touches are read whole.
+    std::vector<OdLinkRange> LinksAround(long from, long to) const;
+
     CharCode GetLoadedCharCode() const { return loadFacts.format.code; }
     void SetLoadedCharCode(CharCode code) { loadFacts.format.code = code; }
 
@@ -72,6 +80,10 @@ public:
     void OnMotion(wxMouseEvent& event) override;
     void OnTextEnter() override;
     void OnLeftDClick(wxMouseEvent& event) override;
+
+protected:
+    // Links are painted in the desktop's link colour, underlined.
+    std::vector<OdColourRange> ColourLinks(const OdGtkTextView::Row& row) override;
 
 private:
     const OdSettings& Settings() const;
@@ -94,6 +106,7 @@ private:
     // The user agreed to edit a document whose undecodable bytes a save replaces; asked once a load.
     bool lossAccepted = false;
     bool lossQuestionAsked = false;
+    wxString noteFolder;
     wxPoint unfocusedMotion{-1, -1};
     std::unique_ptr<wxMenu> contextMenu;
 
