@@ -57,7 +57,7 @@ TEST(Messages, CompletedTextsAgreeInBothLanguages)
     struct Row { int id; std::vector<wxString> conversions; };
     const Row rows[] = {
         {200, {"%lu", "%s"}}, {201, {}}, {202, {"%s"}}, {203, {"%s"}}, {204, {"%lu", "%s"}},
-        {205, {"%ld", "%s", "%04X"}}, {210, {"%s"}}, {211, {}}, {212, {}}, {213, {}}, {214, {"%s"}},
+        {205, {"%ld", "%s", "%04X"}}, {206, {}}, {210, {"%s"}}, {211, {}}, {212, {}}, {213, {}}, {214, {"%s"}},
         {215, {"%s", "%s"}}, {216, {"%s"}},
     };
     for (const Row& r : rows) {
@@ -69,7 +69,7 @@ TEST(Messages, CompletedTextsAgreeInBothLanguages)
     }
     EXPECT_EQ(OdMsgStyle(203), long(wxICON_ERROR));
     EXPECT_EQ(OdMsgStyle(205), long(wxICON_QUESTION));
-    for (int unknown : {206, 209, 217})
+    for (int unknown : {207, 209, 217})
         EXPECT_TRUE(OdMsgIn(unknown, 1).empty()) << unknown;
 }
 

@@ -22,17 +22,6 @@ using namespace pagestest;
 
 namespace {
 
-// Every file under a folder with its bytes.
-std::map<wxString, std::string> Snapshot(const wxString& folder)
-{
-    std::map<wxString, std::string> files;
-    wxArrayString paths;
-    wxDir::GetAllFiles(folder, &paths, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-    for (const wxString& path : paths)
-        files[path.substr(folder.length())] = testutil::ReadBytes(path);
-    return files;
-}
-
 // Answers the save question (message 86) with Yes, or expects none under AutoSave.
 class AnswerSave : public wxExpectModalBase<wxMessageDialog> {
 public:

@@ -8,6 +8,7 @@
 #include "tree/OdTreeCtrl.h"
 
 #include <wx/choicdlg.h>
+#include <wx/dir.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/textdlg.h>
@@ -15,12 +16,25 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <map>
+#include <string>
 #include <vector>
 #include <thread>
 
 namespace pagestest {
 
 inline void MakeFolder(const wxString& path) { wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL); }
+
+// Every file under a folder (by its path below the folder) with its bytes.
+inline std::map<wxString, std::string> Snapshot(const wxString& folder)
+{
+    std::map<wxString, std::string> files;
+    wxArrayString paths;
+    wxDir::GetAllFiles(folder, &paths, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    for (const wxString& path : paths)
+        files[path.substr(folder.length())] = testutil::ReadBytes(path);
+    return files;
+}
 
 // The item whose path is `path`, searched among the items the tree holds.
 inline wxTreeItemId FindItem(OdTreeCtrl* tree, const wxString& path, wxTreeItemId from = wxTreeItemId())

@@ -581,7 +581,8 @@ TEST(FileDragSourceChild, DragsTheFileToThePoint)
     EXPECT_NE(source->result, wxDragNone);
     // The receiver reads the dropped list from this process after the drop: stay until it landed.
     wxString lands;
-    if (wxGetEnv("ONDREL_DRAG_LANDS", &lands))
+    if (wxGetEnv("ONDREL_DRAG_LANDS", &lands)) {
         EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(lands); }, 15000));
+    }
     source->Destroy();
 }

@@ -208,6 +208,7 @@ const OdMessageEntry messageTable[] = {
     {190, 0, L"1行目", L"Line 1st"},
     {191, 0, L"", L""},
     // Messages of the save road beyond the original table.
+    {206, 256, L"画像ファイル名に「/」は使えません。", L"An image file name cannot contain \"/\"."},
     {210, 256, L"このファイルは開いた後に他のプログラムによって変更されました。\n%s\nどうしますか？",
      L"This note was changed on disk by another program after it was opened:\n%s\nWhat should be done with your edits?"},
     {211, 0, L"編集内容を別名のコピーとして保存する", L"Save my text as a copy beside the note"},

@@ -7,6 +7,7 @@
 #include "pages/OdNotebook.h"
 #include "platform/OdInstanceChannel.h"
 #include "platform/OdSignals.h"
+#include "util/OdImageDecode.h"
 #include "settings/OdSettings.h"
 #include "tags/OdTagCanvas.h"
 
@@ -74,7 +75,7 @@ bool OndrelApp::OnInit()
 {
     // Day names of the status clock are English whatever the desktop's language.
     setlocale(LC_TIME, "C");
-    wxImage::AddHandler(new wxPNGHandler);
+    OdEnsurePngHandler();
 
     wxArrayString args;
     for (int i = 1; i < argc; ++i)

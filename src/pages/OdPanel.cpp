@@ -7,6 +7,7 @@
 #include "frame/OndrelFrame.h"
 #include "pages/OdI_DirCtrl.h"
 #include "pages/OdI_TextCtrl.h"
+#include "pages/OdI_TextCtrlImage.h"
 #include "pages/OdPropertiesDlg.h"
 #include "pages/OdSplitWin.h"
 #include "settings/OdSettings.h"
@@ -91,6 +92,7 @@ OdPanel::OdPanel(wxWindow* parent, OdSettings* settings, size_t root)
     tree = new OdTreeCtrl(splitter, this, settings, pathLine);
 
     editors.Add(new OdI_TextCtrl(splitter, settings));
+    editors.Add(new OdI_TextCtrlImage(splitter, settings));
     auto* folderPane = new OdI_DirCtrl(splitter, tree, settings);
     editors.Add(folderPane);
     folderWindow = folderPane->GetWindow();
@@ -475,6 +477,7 @@ bool OdPanel::ExecuteCommand(int command)
         editors.ApplySettingsAll(true);   // a new text starts from the settings, not the last file's state
         return true;
     case CMD_NEW_FOLDER: tree->FileOps().NewFolder(); return true;
+    case CMD_PASTE_IMAGE: tree->FileOps().CreateImageFileFromClipboard(); return true;
     case CMD_ERASE: tree->FileOps().EraseSelected(); return true;
     case CMD_READ_ONLY: tree->FileOps().SetReadOnly(); return true;
     case CMD_WRITABLE: tree->FileOps().SetWritable(); return true;

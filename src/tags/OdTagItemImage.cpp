@@ -2,6 +2,7 @@
 
 #include "platform/OdFileRead.h"
 #include "tags/OdTagArchive.h"
+#include "util/OdImageDecode.h"
 
 #include <wx/dc.h>
 #include <wx/filefn.h>
@@ -14,38 +15,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-
-namespace {
-
-void EnsurePngHandler()
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-}
-
-// Whether the bytes hold the PNG signature and chunks that each lie within them, up to IEND. The
-// toolkit's reader does not notice the end of its input: one damaged chunk length makes it read and
-// checksum up to 2 GB of nothing before it gives up, seconds for each such picture.
-bool ChunksWithinBytes(const char* data, size_t size)
-{
-    static const char signature[] = "\x89PNG\r\n\x1A\n";
-    if (size < 8 || std::memcmp(data, signature, 8) != 0)
-        return false;
-    size_t at = 8;
-    while (size - at >= 12) {
-        const auto* chunk = reinterpret_cast<const unsigned char*>(data + at);
-        const uint32_t length = static_cast<uint32_t>(chunk[0]) << 24 | static_cast<uint32_t>(chunk[1]) << 16
-                                | static_cast<uint32_t>(chunk[2]) << 8 | chunk[3];
-        if (length > size - at - 12)
-            return false;
-        at += 12 + length;
-        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 OdTagItemImage::OdTagItemImage(OdTagCanvas* c) : OdTagItem(c) {}
 
@@ -90,7 +59,7 @@ bool OdTagItemImage::WriteXml(wxXmlNode* parent, bool withFiles)
 bool OdTagItemImage::SavePng(const wxString& folder)
 {
     if (fileBytes.empty() && image.IsOk()) {
-        EnsurePngHandler();
+        OdEnsurePngHandler();
         wxLogNull quiet;
         wxMemoryOutputStream encoded;
         if (!image.SaveFile(encoded, wxBITMAP_TYPE_PNG))
@@ -127,14 +96,8 @@ OdTagRead OdTagItemImage::ReadXml(const wxXmlNode* element, bool withFiles, cons
         const wxString path = CompanionFolder() + "/" + fileName;
         OdFileBytes bytes;
         wxImage loaded;
-        if (!CompanionFolder().empty() && OdReadWholeFile(path, bytes).Ok()
-            && ChunksWithinBytes(bytes.Data(), bytes.Size())) {
-            wxLogNull quiet;
-            EnsurePngHandler();
-            wxMemoryInputStream in(bytes.Data(), bytes.Size());
-            if (!loaded.LoadFile(in, wxBITMAP_TYPE_PNG))
-                loaded = wxImage();
-        }
+        if (!CompanionFolder().empty() && OdReadWholeFile(path, bytes).Ok())
+            loaded = OdDecodeImage(bytes.Data(), bytes.Size(), wxBITMAP_TYPE_PNG);
         SetImage(loaded);
         // The file is written back as it came, whether or not it could be shown: a picture the
         // toolkit cannot decode is not lost, and one it can is not re-encoded.

@@ -3,6 +3,7 @@
 #include "app/OdMessages.h"
 #include "pages/OdInterFace_Edit.h"
 #include "pages/OdPanel.h"
+#include "platform/OdClipboardBitmap.h"
 #include "platform/OdClipboardFiles.h"
 #include "platform/OdFileMode.h"
 #include "platform/OdFileTransfer.h"
@@ -12,11 +13,13 @@
 #include "tree/OdFileNames.h"
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeItemData.h"
+#include "util/OdImageDecode.h"
 #include "util/OdPtrArray.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
@@ -174,6 +177,61 @@ OdRet OdTreeFileOps::CreateNamedFile(const wxTreeItemId& folderItem, const wxStr
     }
     tree->SelectOnly(AppendFileItem(folderItem, path, checked.name, OriginNewText), true, true);
     return OdRet::Success();
+}
+
+void OdTreeFileOps::CreateImageFileFromClipboard()
+{
+    // Every way out but success ends with message 97.
+    const auto cannot = [](int first = 0) {
+        if (first != 0)
+            OdMessageBox(first);
+        OdMessageBox(97);
+    };
+    wxBitmap bitmap;
+    if (!GetClipboardBitmap(bitmap))
+        return cannot();
+    const wxString name = OdTextPrompt(95);
+    if (name.empty())
+        return cannot();
+    wxString extension;
+    settings.GetImageExt(extension);
+    if (extension.empty()) {
+        OdMessageBox(96);
+        return;
+    }
+    const wxTreeItemId folderItem = FolderItemOf(tree->GetCommandItem());
+    OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
+    if (!folderData)
+        return cannot();
+    // The name is one file name in that folder, never a way out of it.
+    const wxString fileName = name + "." + extension;
+    if (!OdIsPlainName(fileName))
+        return cannot(206);
+    const wxString path = Join(folderData->path, fileName);
+    if (OdPathExists(path))
+        return cannot(98);
+
+    const wxBitmapType type = extension.CmpNoCase("png") == 0 ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP;
+    OdEnsurePngHandler();
+    wxMemoryOutputStream encoded;
+    bool written = false;
+    {
+        wxLogNull quiet;   // the failure is message 97
+        wxFile file;
+        if (bitmap.ConvertToImage().SaveFile(encoded, type) && file.Create(path, false)) {
+            // Created only now, and only when nothing is there (never over a file that appeared meanwhile).
+            const size_t size = encoded.GetSize();
+            std::vector<char> bytes(size);
+            encoded.CopyTo(bytes.data(), size);
+            written = file.Write(bytes.data(), size) == size && file.Close();
+            if (!written)
+                wxRemoveFile(path);
+        }
+    }
+    if (!written)
+        return cannot();
+    tree->RefreshItem(folderItem);
+    tree->SelectPath(path);
 }
 
 void OdTreeFileOps::NewFolder()

@@ -30,6 +30,10 @@ public:
     OdRet CreateNamedFile(const wxTreeItemId& folderItem, const wxString& folder, const wxString& name);
     // Command 2.
     void NewFolder();
+    // Command 20: asks for a name and writes the clipboard's bitmap as a new image in the current
+    // folder, with the first image extension of the settings always appended (PNG or BMP by that
+    // extension); the folder is read again and the new file opened. Messages 95 to 98 and 206.
+    void CreateImageFileFromClipboard();
     // Command 5: after message 87, every selected item but the root goes to the trash.
     void EraseSelected();
     // Command 15: starts label editing on the current item (message 105 without one).

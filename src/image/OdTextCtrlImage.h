@@ -1,0 +1,36 @@
+#pragma once
+#include "util/OdRet.h"
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/scrolwin.h>
+
+#include <functional>
+
+// The image pane: shows a BMP or PNG file read-only on black, at its own size with scroll bars or
+// shrunk to fit the pane. It never writes the file it shows.
+class OdTextCtrlImage : public wxScrolledWindow {
+public:
+    // `fitToPane` is asked on every fit: the setting may change while the pane lives.
+    OdTextCtrlImage(wxWindow* parent, std::function<bool()> fitToPane);
+
+    // Loads the picture (its type from the path's extension); fails, leaving the pane black and
+    // empty, when the file cannot be decoded.
+    OdRet OpenFile(const wxString& path);
+    // Shows the loaded picture again for the pane's size and the fitting setting; a shrunk copy is
+    // always made from the loaded picture, never from an earlier copy.
+    void Fit();
+
+    const wxString& GetPath() const { return path; }
+    bool HasPicture() const { return loaded.IsOk(); }
+    const wxBitmap& GetShownBitmap() const { return shown; }
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    std::function<bool()> fitToPane;
+    wxImage loaded;
+    wxBitmap shown;
+    wxString path;
+};
