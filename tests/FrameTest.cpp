@@ -1,15 +1,25 @@
+#include "ChildProcess.h"
+#include "FakeOpener.h"
+#include "RunningWindowManager.h"
 #include "TestHarness.h"
 #include "app/OdMessages.h"
 #include "frame/OdStatusThreads.h"
+#include "frame/OdWindowPlacement.h"
 #include "frame/OndrelFrame.h"
+#include "platform/OdDesktop.h"
 #include "settings/OdSettings.h"
 #include "tags/OdTagCanvas.h"
 
 #include <wx/choicdlg.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
+#include <wx/process.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <thread>
 
 namespace {
 
@@ -42,6 +52,17 @@ protected:
         wxWindowID id = frame->GetId();
         frame->Close();
         testutil::YieldUntil([&] { return wxWindow::FindWindowById(id) == nullptr; });
+    }
+
+    // Waits until the window is on screen and the display has settled, with the pointer over it so
+    // that keys go to it.
+    void WaitShownUnderPointer(OndrelFrame* frame)
+    {
+        testutil::YieldUntil([&] { return frame->IsShownOnScreen(); });
+        wxUIActionSimulator().MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(200, 200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        for (int i = 0; i < 10; ++i)
+            wxYield();
     }
 
     void SendMenu(OndrelFrame* frame, int id)
@@ -268,4 +289,152 @@ TEST_F(FrameTest, StartUpRemovesScratchFoldersOfEarlierRuns)
     EXPECT_TRUE(wxFileExists(kept));
     CloseFrame(frame);
     OdTagCanvas::SetScratchBase(wxString());
+}
+
+TEST_F(FrameTest, StatusFieldsFitTheirLongestTexts)
+{
+    OndrelFrame* frame = MakeFrame();
+    wxStatusBar* status = frame->GetStatusBar();
+    // The status line draws a text 5 pixels inside its field on either side and cuts what does
+    // not fit: read-only (field 1) and AutoSave (field 2) must fit whole.
+    const std::pair<int, int> fields[] = {{1, 79}, {2, 78}};
+    for (auto [field, message] : fields) {
+        wxRect rect;
+        ASSERT_TRUE(status->GetFieldRect(field, rect));
+        EXPECT_GE(rect.width - 2 * 5, status->GetTextExtent(OdMsg(message)).GetWidth())
+            << "field " << field << " cuts " << OdMsg(message);
+    }
+    CloseFrame(frame);
+}
+
+namespace {
+class ExpectFailedToOpen : public wxExpectModalBase<wxMessageDialog> {
+public:
+    explicit ExpectFailedToOpen(bool* shown) : shown(shown) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetMessage(), OdMsg(4));
+        *shown = true;
+        return wxID_OK;
+    }
+
+private:
+    bool* shown;
+};
+}  // namespace
+
+TEST_F(FrameTest, HelpOpensTheManualByItsAbsolutePath)
+{
+    testutil::FakeOpener opener;
+    OndrelFrame* frame = MakeFrame();
+    WaitShownUnderPointer(frame);
+    wxUIActionSimulator().Char(WXK_F1);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return opener.Log().EndsWith("\n"); }, 5000));
+    wxString manual = opener.Log().BeforeFirst('\n');
+    EXPECT_TRUE(manual.StartsWith("/")) << manual;
+    EXPECT_TRUE(manual.EndsWith("/Files/Manual/Manual.html")) << manual;
+    EXPECT_TRUE(wxFileExists(manual)) << manual;
+    CloseFrame(frame);
+}
+
+TEST_F(FrameTest, HelpReportsAManualThatCannotBeOpened)
+{
+    OndrelFrame* frame = MakeFrame();
+    WaitShownUnderPointer(frame);
+    {
+        // No opener installed at all; then an opener that fails (its exit status 3).
+        testutil::NoOpener none;
+        bool shown = false;
+        auto pressHelp = [&] {
+            wxUIActionSimulator().Char(WXK_F1);
+            testutil::YieldUntil([&] { return shown; }, 5000);
+        };
+        wxTEST_DIALOG(pressHelp(), ExpectFailedToOpen(&shown));
+        EXPECT_TRUE(shown) << "without xdg-open";
+    }
+    {
+        testutil::FakeOpener failing(3);
+        bool shown = false;
+        auto pressHelp = [&] {
+            wxUIActionSimulator().Char(WXK_F1);
+            testutil::YieldUntil([&] { return shown; }, 5000);
+        };
+        wxTEST_DIALOG(pressHelp(), ExpectFailedToOpen(&shown));
+        EXPECT_TRUE(shown) << "with a failing xdg-open";
+        EXPECT_TRUE(failing.Log().EndsWith("Manual.html\n")) << failing.Log();
+    }
+    CloseFrame(frame);
+}
+
+TEST(WindowPlacement, TheWindowStaysOnTheWorkArea)
+{
+    const wxRect area(0, 30, 1280, 994);   // a panel above
+    struct Case { const char* name; wxRect wanted; wxRect placed; };
+    const Case cases[] = {
+        {"inside stays", wxRect(300, 200, 700, 500), wxRect(300, 200, 700, 500)},
+        {"under the panel moves down", wxRect(300, 0, 700, 500), wxRect(300, 30, 700, 500)},
+        {"off the right moves back", wxRect(1000, 200, 700, 500), wxRect(580, 200, 700, 500)},
+        {"off the bottom left moves in", wxRect(-50, 900, 700, 500), wxRect(0, 524, 700, 500)},
+        {"larger than the area shrinks", wxRect(100, 100, 2560, 2048), wxRect(0, 30, 1280, 994)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OdFitOnWorkArea(c.wanted, area), c.placed) << c.name;
+    EXPECT_EQ(OdFitOnWorkArea(wxRect(5, 5, 10, 10), wxRect()), wxRect(5, 5, 10, 10)) << "no screen known";
+}
+
+TEST_F(FrameTest, AWindowManagerReopensTheWindowWhereItWasLeft)
+{
+    testutil::RunningWindowManager manager;
+    if (!manager.IsRunning())
+        GTEST_SKIP() << "needs openbox";
+    settings->win_pos_x = 300;
+    settings->win_pos_y = 200;
+    auto* frame = new OndrelFrame("Ondrel 1.3d", settings.get(), wxPoint(300, 200), wxSize(700, 500),
+                                  wxDEFAULT_FRAME_STYLE);
+    frame->Show();
+    // Where the window really is: its contents sit inside the manager's frame, whose outer corner
+    // is where the settings put it.
+    wxRect onScreen;
+    EXPECT_TRUE(testutil::YieldUntil([&] {
+        onScreen = OdForeignWindows::GetGeometry(OdForeignWindows::FindByPid(wxGetProcessId()));
+        return onScreen.x >= 300 && onScreen.x < 320 && onScreen.y >= 200 && onScreen.y < 260;
+    }, 5000)) << "opened at " << onScreen.x << "," << onScreen.y;
+    CloseFrame(frame);
+    OdSettings reread(dir.Path());
+    EXPECT_EQ(wxPoint(reread.win_pos_x, reread.win_pos_y), wxPoint(300, 200));
+}
+
+TEST(WindowPlacementScaled, SizesAreLogicalAndStayOnTheScreen)
+{
+    ONDREL_CHILD_SKIP_UNLESS("scaled");
+    testutil::TempDir dir;
+    std::unique_ptr<OdSettings> settings = OdSettings::Defaults(dir.File("Od.ini"));
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    ASSERT_FALSE(area.IsEmpty());
+    // A size stored on a bigger screen opens within this one.
+    auto* frame = new OndrelFrame("Ondrel 1.3d", settings.get(), wxPoint(100, 80),
+                                  wxSize(area.width + 400, area.height + 300), wxDEFAULT_FRAME_STYLE);
+    frame->Show();
+    testutil::YieldUntil([&] { return frame->IsShownOnScreen(); });
+    EXPECT_TRUE(area.Contains(frame->GetScreenRect())) << frame->GetScreenRect().width << "x" << frame->GetScreenRect().height;
+    frame->Destroy();
+    // What a window of 400 x 300 logical pixels stores is 400 x 300, whatever the scale.
+    frame = new OndrelFrame("Ondrel 1.3d", settings.get(), wxPoint(60, 40), wxSize(400, 300), wxDEFAULT_FRAME_STYLE);
+    frame->Show();
+    testutil::YieldUntil([&] { return frame->IsShownOnScreen(); });
+    wxWindowID id = frame->GetId();
+    frame->Close();
+    testutil::YieldUntil([&] { return wxWindow::FindWindowById(id) == nullptr; });
+    OdSettings reread(dir.Path());
+    EXPECT_EQ(wxSize(reread.width, reread.height), wxSize(400, 300));
+    EXPECT_EQ(wxPoint(reread.win_pos_x, reread.win_pos_y), wxPoint(60, 40));
+}
+
+TEST(WindowPlacement, OnADoubleScaledDesktop)
+{
+    testutil::ChildResult result = testutil::RunChildTests("scaled", "WindowPlacementScaled.*", {{"GDK_SCALE", "2"}});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(testutil::PassedCount(result), 1) << result.output;
 }

@@ -1,9 +1,14 @@
+#include "RunningWindowManager.h"
 #include "TestHarness.h"
 #include "app/OdCommandLine.h"
 #include "frame/OdHotKey.h"
 #include "frame/OdStatusThreads.h"
+#include "platform/OdDesktop.h"
 
 #include <wx/filename.h>
+#include <wx/process.h>
+#include <wx/stdpaths.h>
+#include <wx/tokenzr.h>
 
 TEST(CommandLine, FlagsAndRelativeFolders)
 {
@@ -118,4 +123,100 @@ TEST(StatusClock, StopsPromptlyAndWritesFieldThree)
     EXPECT_TRUE(rec.writes[0].second == before || rec.writes[0].second == after) << rec.writes[0].second;
     clock.Stop();   // must not wait out the 60 s period
     EXPECT_FALSE(clock.IsRunning());
+}
+
+namespace {
+
+void DrainInto(wxInputStream* stream, wxString& into)
+{
+    char buf[4096];
+    while (stream && stream->CanRead()) {
+        stream->Read(buf, sizeof buf);
+        if (stream->LastRead() == 0)
+            break;
+        into += wxString::FromUTF8(buf, stream->LastRead());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Starts the program built beside this test with `settingsFolder`, waits for its main window and
+// ends it by its process id; returns what it wrote on its standard error (and output).
+wxString StartAndEndTheProgram(const wxString& settingsFolder)
+{
+    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    const wxString program = folder + "/ondrel";
+    EXPECT_TRUE(wxFileExists(program)) << program;
+    // Its Files folder is beside it.
+    const wxString workArg = "-d" + folder, settingsArg = "-i" + settingsFolder;
+    const wchar_t* argv[] = {program.wc_str(), workArg.wc_str(), settingsArg.wc_str(), nullptr};
+
+    bool ended = false;
+    wxString errors;
+    wxProcess process;
+    process.Redirect();
+    process.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) { ended = true; });
+    const long pid = wxExecute(argv, wxEXEC_ASYNC, &process);
+    EXPECT_GT(pid, 0);
+    if (pid <= 0)
+        return errors;
+    auto drain = [&] {
+        DrainInto(process.GetInputStream(), errors);
+        DrainInto(process.GetErrorStream(), errors);
+    };
+    // Started: its main window (640 x 480 without a stored size, less a manager's frame) is on
+    // screen; the splash window is smaller.
+    bool shown = testutil::YieldUntil([&] {
+        drain();
+        unsigned long window = OdForeignWindows::FindByPid(pid);
+        return ended || (window && OdForeignWindows::GetGeometry(window).width > 600);
+    }, 30000);
+    EXPECT_TRUE(shown && !ended) << "the main window never came";
+    wxProcess::Kill(static_cast<int>(pid), wxSIGTERM);
+    if (!testutil::YieldUntil([&] { drain(); return ended; }, 10000)) {
+        // The process object lives on this stack: the child must be gone before it is.
+        wxProcess::Kill(static_cast<int>(pid), wxSIGKILL);
+        testutil::YieldUntil([&] { drain(); return ended; }, 10000);
+    }
+    drain();
+    return errors;
+}
+
+}  // namespace
+
+TEST(Startup, TheProgramStartsWithoutWarningsOnStderr)
+{
+    // A notes root as a user has it after a first run: folders expanded, a note to reopen.
+    testutil::TempDir dir;
+    const wxString notes = dir.File("notes");
+    wxFileName::Mkdir(notes + "/Journal", 0777, wxPATH_MKDIR_FULL);
+    testutil::WriteBytes(notes + "/Welcome.txt", "Welcome\r\nThe first note.\r\n");
+    testutil::WriteBytes(notes + "/Journal/today.txt", "today\r\n");
+    const std::string settings =
+        ("<ver0_3>\n<root00>\n<root_name>Notes</root_name>\n<root_path>" + notes +
+         "</root_path>\n<split>200</split>\n</root00>\n</ver0_3>\n<ver0_6>\n<extend_dir>" + notes +
+         "</extend_dir>\n<extend_dir>" + notes + "/Journal</extend_dir>\n<last_edited>" + notes +
+         "/Welcome.txt</last_edited>\n</ver0_6>\n")
+            .utf8_string();
+    // On a bare display, then under a window manager, which shows a new window only once it has
+    // told the size of its frame.
+    for (bool managed : {false, true}) {
+        testutil::WriteBytes(dir.File("Od.ini"), settings);
+        std::unique_ptr<testutil::RunningWindowManager> manager;
+        if (managed) {
+            manager = std::make_unique<testutil::RunningWindowManager>();
+            if (!manager->IsRunning()) {
+                ADD_FAILURE() << "openbox did not start (scripts/deps.sh installs it)";
+                continue;
+            }
+        }
+        wxStringTokenizer lines(StartAndEndTheProgram(dir.Path()), "\n");
+        while (lines.HasMoreTokens()) {
+            wxString line = lines.GetNextToken();
+            EXPECT_FALSE(line.Contains("CRITICAL") || line.Contains("WARNING"))
+                << (managed ? "with" : "without") << " a window manager: " << line;
+        }
+    }
 }

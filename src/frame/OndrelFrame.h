@@ -15,6 +15,7 @@ class OdStatusSink;
 class OdToolBarExecComboBox;
 class OdProgramLauncher;
 class wxToolBar;
+class wxPrintDialogData;
 
 // The main window: menus, tool bar, status line and the notebook of root pages. It routes every
 // command to the notebook and runs the close sequence that writes the settings.
@@ -34,8 +35,14 @@ public:
 
     // The close sequence; false when the window stays open (the document could not be saved).
     bool CloseAndSave(bool force);
+    // Prints the note on show through the print dialog; false when there is no note on show or
+    // nothing was printed.
+    bool PrintShownNote();
+    // The printing choices of this run, kept from one print to the next.
+    wxPrintDialogData& GetPrintDialogData() { return *printDialogData; }
 
 private:
+    OndrelFrame(const wxString& title, OdSettings* settings, const wxRect& placed, long style);
     void BuildToolBar();
     void ApplyBackground();
     void RemoveScratchFolders();
@@ -45,6 +52,7 @@ private:
     void OnAutoSave(wxCommandEvent& event);
     void OnToolBar(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
     void OnMail(wxCommandEvent& event);
     void OnDownload(wxCommandEvent& event);
@@ -67,6 +75,7 @@ private:
     std::shared_ptr<OdStatusSink> statusSink;
     std::unique_ptr<OdThreadTime> timeThread;
     std::unique_ptr<OdProgramLauncher> launcher;
+    std::unique_ptr<wxPrintDialogData> printDialogData;
     OdPtrArray cutItems;
     bool closing = false;
 
