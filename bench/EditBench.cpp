@@ -1,11 +1,13 @@
 // The edit control's costs: one keystroke (announce, change, record, recolour of the lines on screen)
-// in a 100 KiB and a 20 MiB note, the colouring of a visible page, and the history on its own.
+// in a 100 KiB and a 20 MiB note, the colouring of a visible page, deleting the whole of a 20 MiB note
+// and undoing and redoing that, and the history on its own.
 // The keystroke benchmarks need a display (run under xvfb-run); without one they are skipped.
 #include "text/OdRichTextCtrl.h"
 #include "text/OdRtcEditRecorder.h"
 #include "text/OdRtcStringBuffer.h"
 
 #include <benchmark/benchmark.h>
+#include <gtk/gtk.h>
 #include <wx/wx.h>
 
 #include <map>
@@ -178,6 +180,104 @@ void BM_RecolourUnchangedPage(benchmark::State& state)
         editor->ctrl->RecolourVisibleLines();
 }
 BENCHMARK(BM_RecolourUnchangedPage)->Arg(100)->Arg(20 * 1024)->Unit(benchmark::kMicrosecond);
+
+// Runs the main loop until the text view has drawn itself: the moment the user sees a change. The
+// text view goes on measuring the rest of a long note in small steps afterwards, between events.
+void UntilDrawn(OdRichTextCtrl* ctrl)
+{
+    GtkWidget* textView = ctrl->GetConnectWidget();
+    bool drawn = false;
+    auto onDraw = +[](GtkWidget*, cairo_t*, gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return FALSE;
+    };
+    const gulong handler = g_signal_connect_after(textView, "draw", G_CALLBACK(onDraw), &drawn);
+    gtk_widget_queue_draw(textView);
+    while (!drawn)
+        g_main_context_iteration(nullptr, TRUE);
+    g_signal_handler_disconnect(textView, handler);
+}
+
+// Select All and Delete as the text view does it: announced, made, recorded.
+void DeleteWholeText(OdRichTextCtrl* ctrl)
+{
+    OdRtcEditRecorder& recorder = ctrl->GetRecorder();
+    OdGtkTextView& view = ctrl->GetView();
+    view.SetSelection(0, view.GetLastPosition());
+    recorder.BeginKeyPress();
+    recorder.BeginEdit(WXK_DELETE);
+    recorder.BeginGroup();
+    view.Replace(0, view.GetLastPosition(), wxString());
+    recorder.EndGroup();
+    recorder.EndKeyPress();
+}
+
+// Deleting the whole of a note, undoing that and redoing it, each until the result is on screen:
+// undo and redo should cost about what the delete did.
+enum class WholeTextStep { Delete, Undo, Redo };
+
+void BM_WholeTextDeleteUndoRedo(benchmark::State& state)
+{
+    if (!GuiReady()) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    const auto step = static_cast<WholeTextStep>(state.range(1));
+    Editor* editor = EditorOf(static_cast<size_t>(state.range(0)) * 1024);
+    OdRichTextCtrl* ctrl = editor->ctrl;
+    const long full = ctrl->GetLastPosition();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The state the step starts from: the whole text there (delete, redo) or deleted (undo).
+        if (ctrl->GetLastPosition() == 0)
+            ctrl->Undo();
+        ctrl->ClearHistory();
+        if (step != WholeTextStep::Delete)
+            DeleteWholeText(ctrl);
+        if (step == WholeTextStep::Redo)
+            ctrl->Undo();
+        UntilDrawn(ctrl);
+        state.ResumeTiming();
+        switch (step) {
+        case WholeTextStep::Delete: DeleteWholeText(ctrl); break;
+        case WholeTextStep::Undo: ctrl->Undo(); break;
+        case WholeTextStep::Redo: ctrl->Redo(); break;
+        }
+        UntilDrawn(ctrl);
+    }
+    if (ctrl->GetLastPosition() == 0)
+        ctrl->Undo();
+    ctrl->ClearHistory();
+    if (ctrl->GetLastPosition() != full)
+        state.SkipWithError("the note did not come back whole");
+    state.counters["chars"] = static_cast<double>(full);
+}
+BENCHMARK(BM_WholeTextDeleteUndoRedo)
+    ->ArgNames({"KiB", "step"})
+    ->Args({20 * 1024, static_cast<int>(WholeTextStep::Delete)})
+    ->Args({20 * 1024, static_cast<int>(WholeTextStep::Undo)})
+    ->Args({20 * 1024, static_cast<int>(WholeTextStep::Redo)})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The same on the history alone, with the text held in memory.
+void BM_HistoryWholeTextUndoRedo(benchmark::State& state)
+{
+    const wxString text = NoteText(static_cast<size_t>(state.range(0)) * 1024);
+    OdRtcStringBuffer buffer(text);
+    OdRtcEditRecorder recorder(buffer);
+    buffer.SetObserver(&recorder);
+    buffer.SetSelection(0, buffer.GetLastPosition());
+    recorder.BeginEdit(WXK_DELETE);
+    buffer.Replace(0, buffer.GetLastPosition(), wxString());
+    for (auto _ : state) {
+        recorder.Undo();
+        recorder.Redo();
+    }
+    if (buffer.GetLastPosition() != 0 || !recorder.Undo() || buffer.GetText() != text)
+        state.SkipWithError("undo did not give the text back");
+}
+BENCHMARK(BM_HistoryWholeTextUndoRedo)->Arg(20 * 1024)->Unit(benchmark::kMillisecond);
 
 // The history alone: a typed character announced, made and recorded in a 100 KiB text held in memory.
 // (The in-memory text itself moves its tail on every insertion; the control's text view does not.)

@@ -7,7 +7,11 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/init.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include <cstdlib>
 #include <memory>
@@ -159,5 +163,45 @@ void BM_TagRecordAllSnapshots(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TagRecordAllSnapshots)->Unit(benchmark::kMillisecond);
+
+// Opening a file whose pictures have a chunk length past their end (a damaged download, a crafted
+// file): each must cost no more than a picture that decodes.
+void BM_TagOpenDamagedPictures(benchmark::State& state)
+{
+    constexpr int kPictures = 20;
+    const wxString path = BenchFolder() + "/damaged.odz";
+    {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        wxImage img(48, 32);
+        wxMemoryOutputStream encoded;
+        img.SaveFile(encoded, wxBITMAP_TYPE_PNG);
+        std::string png(encoded.GetSize(), '\0');
+        encoded.CopyTo(png.data(), png.size());
+        png.replace(33, 4, "\x7F\xFF\xFF\xF0");  // the length of the chunk after IHDR
+        std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ODZ>";
+        for (int i = 0; i < kPictures; ++i)
+            xml += wxString::Format("<Image FileName=\"p%d.PNG\"><Base X=\"%d\" Y=\"0\" W=\"50\" H=\"50\" ID=\"%d\"/></Image>",
+                                    i, i * 60, i + 1)
+                       .utf8_string();
+        xml += "</ODZ>";
+        wxFFileOutputStream file(path, "wb");
+        wxZipOutputStream zip(file);
+        zip.PutNextEntry("OndrelTag.xml");
+        zip.Write(xml.data(), xml.size());
+        for (int i = 0; i < kPictures; ++i) {
+            zip.PutNextEntry(wxString::Format("p%d.PNG", i));
+            zip.Write(png.data(), png.size());
+        }
+        zip.Close();
+    }
+    OdTagCanvas canvas(95);
+    for (auto _ : state) {
+        if (!canvas.OpenTagFile(path).Ok())
+            state.SkipWithError("open failed");
+    }
+    state.counters["pictures"] = kPictures;
+}
+BENCHMARK(BM_TagOpenDamagedPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -104,14 +104,14 @@ void BM_Decode(benchmark::State& state)
 {
     const corpus::Kind kind = KindOf(state);
     const std::string& bytes = corpus::Cached(kind, kCorpusSize);
-    size_t replaced = 0;
+    OdDecodeLoss loss;
     wxString text;
-    OdDecodeText(bytes.data(), bytes.size(), CodeOf(kind), text, &replaced);
+    OdDecodeText(bytes.data(), bytes.size(), CodeOf(kind), text, &loss);
     for (auto _ : state) {
-        OdDecodeText(bytes.data(), bytes.size(), CodeOf(kind), text, &replaced);
+        OdDecodeText(bytes.data(), bytes.size(), CodeOf(kind), text, &loss);
         benchmark::DoNotOptimize(text.wx_str());
     }
-    if (replaced != 0)
+    if (loss.characters != 0)
         state.SkipWithError("the corpus did not decode cleanly");
     Setup(state, bytes.size());
 }
@@ -136,7 +136,7 @@ void BM_LoadTextFile(benchmark::State& state)
     for (auto _ : state) {
         OdLoadedText loaded;
         OdLoadTextFile(path, CharCode::Utf8, loaded);
-        if (loaded.charCode != CodeOf(kind))
+        if (loaded.facts.format.code != CodeOf(kind))
             state.SkipWithError("unexpected character code");
         benchmark::DoNotOptimize(loaded.text.wx_str());
     }

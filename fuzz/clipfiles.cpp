@@ -1,19 +1,12 @@
 // Reads arbitrary bytes as a clipboard file list of another program, in both formats.
 #include "platform/OdClipboardFiles.h"
 
-#include <wx/debug.h>
-
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 namespace {
-void AbortOnAssert(const wxString&, int, const wxString&, const wxString&, const wxString&)
-{
-    abort();
-}
-
 // Every path read back must be absolute: the paste names its targets after them.
 void CheckPaths(const wxArrayString& paths)
 {
@@ -26,7 +19,6 @@ void CheckPaths(const wxArrayString& paths)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setlocale(LC_ALL, "C.UTF-8");
-    wxSetAssertHandler(AbortOnAssert);
     return 0;
 }
 

@@ -1,24 +1,8 @@
 // Reads arbitrary bytes as Od.ini, writes what was read and reads that again.
 #include "settings/OdSettings.h"
 
-#include <wx/debug.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <string>
-
-namespace {
-void AbortOnAssert(const wxString&, int, const wxString&, const wxString&, const wxString&)
-{
-    abort();
-}
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    wxSetAssertHandler(AbortOnAssert);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

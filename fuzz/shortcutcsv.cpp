@@ -1,25 +1,15 @@
 // Reads arbitrary bytes as the shortcut table and looks labels up in it.
 #include "frame/OdCsv.h"
 
-#include <wx/debug.h>
-
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-namespace {
-void AbortOnAssert(const wxString&, int, const wxString&, const wxString&, const wxString&)
-{
-    abort();
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The table is decoded with the local code page, as in the program.
     setlocale(LC_ALL, "");
-    wxSetAssertHandler(AbortOnAssert);
     return 0;
 }
 

@@ -1,9 +1,13 @@
-// Fuzzes the character-code scans, the decision and both decoders and encoders: the block-wise scans
-// must agree with the byte-at-a-time rules, decoding must never fail or leave CR or non-characters
-// behind, and whatever was decoded cleanly must encode and decode back to the same text.
+// Fuzzes the character-code scans, the decision, the decoders and encoders and the note loader: the
+// block-wise scans must agree with the byte-at-a-time rules, decoding must never fail or leave CR or
+// non-characters behind, whatever was decoded cleanly must encode and decode back to the same text,
+// and a note is offered for saving only when it was read losslessly: then its save, in the format it
+// was read with, gives back its bytes (UTF-8) or its text (code page 932, where several codes name one
+// character).
 #include "../tests/CharCodeReference.h"
 #include "text/OdCharCode.h"
 #include "text/OdTextCodec.h"
+#include "text/OdTextFile.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,27 +43,73 @@ void CheckCrLf(const std::string& bytes)
 void RoundTrip(const char* data, size_t size, CharCode code)
 {
     wxString text;
-    size_t replaced = 0;
-    Check(OdDecodeText(data, size, code, text, &replaced));
+    OdDecodeLoss loss;
+    Check(OdDecodeText(data, size, code, text, &loss));
     CheckDecodedText(text);
+    Check((loss.characters == 0) == (loss.bytes == 0) && loss.bytes <= size);
+    // A lossy decode is never written back: the loader reports it (below) and the editor holds it.
+    if (loss.characters > 0)
+        return;
 
     std::string bytes;
-    const bool encoded = OdEncodeText(text, code, bytes);
-    // U+FFFD has no Shift-JIS code, so a lossy decode can never be saved back as Shift-JIS.
-    if (code == CharCode::ShiftJis && replaced > 0) {
-        Check(!encoded && bytes.empty());
-        return;
-    }
-    Check(encoded);
+    Check(OdEncodeText(text, code, bytes));
     CheckCrLf(bytes);
     wxString again;
-    size_t replacedAgain = 0;
-    Check(OdDecodeText(bytes.data(), bytes.size(), code, again, &replacedAgain));
-    Check(replacedAgain == 0);
+    OdDecodeLoss lossAgain;
+    Check(OdDecodeText(bytes.data(), bytes.size(), code, again, &lossAgain));
+    Check(lossAgain.characters == 0);
     // A leading U+FEFF is written as a mark that the next decode skips.
     if (code == CharCode::Utf8 && !text.empty() && text[0] == wxUniChar(0xFEFF))
         text.erase(0, 1);
     Check(again == text);
+}
+
+// Every line end of the bytes written as `lineEnd`: what a lossless UTF-8 note saves back to.
+std::string WithLineEnds(const char* data, size_t size, OdLineEnd lineEnd)
+{
+    const char* end = lineEnd == OdLineEnd::Lf ? "\n" : lineEnd == OdLineEnd::Cr ? "\r" : "\r\n";
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == '\r' || data[i] == '\n') {
+            out += end;
+            if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+                ++i;
+        } else {
+            out += data[i];
+        }
+    }
+    return out;
+}
+
+void LoadAndSave(const char* data, size_t size, CharCode defaultCode)
+{
+    std::string copy(data, size);
+    OdLoadedText loaded;
+    OdUndefinedBytes offsets;
+    Check(OdDecodeNoteBytes(copy.data(), copy.size(), defaultCode, loaded, offsets));
+    CheckDecodedText(loaded.text);
+    const OdLoadFacts& facts = loaded.facts;
+    const bool hasZero = std::memchr(data, 0, size) != nullptr;
+    const bool wide = OdWideCodeOf(data, size) != OdWideCode::None;
+    Check(wide == (facts.loss == OdLoadLoss::WideText));
+    if (!wide)
+        Check(hasZero == (facts.loss == OdLoadLoss::ZeroBytes));
+    Check((facts.loss == OdLoadLoss::Undecodable) == (!wide && !hasZero && facts.lostBytes > 0));
+    Check(loaded.text.find(wxUniChar(0)) == wxString::npos);
+    if (facts.loss != OdLoadLoss::None)
+        return;
+
+    // Lossless: the save in the remembered format succeeds and reads back as the same note.
+    std::string saved;
+    Check(OdEncodeText(loaded.text, facts.format.code, saved, facts.format.lineEnd));
+    if (facts.format.byteOrderMark)
+        saved.insert(0, "\xEF\xBB\xBF");
+    if (facts.format.code == CharCode::Utf8)
+        Check(saved == WithLineEnds(data, size, facts.format.lineEnd));
+    OdLoadedText again;
+    Check(OdDecodeNoteBytes(saved.data(), saved.size(), facts.format.code, again, offsets));
+    Check(again.facts.loss == OdLoadLoss::None && again.text == loaded.text);
+    Check(again.facts.format.code == facts.format.code && again.facts.format.byteOrderMark == facts.format.byteOrderMark);
 }
 
 }  // namespace
@@ -92,5 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     RoundTrip(bytes, size, CharCode::Utf8);
     RoundTrip(bytes, scanned, CharCode::ShiftJis);
+    LoadAndSave(bytes, size, CharCode::Utf8);
+    LoadAndSave(bytes, size, CharCode::ShiftJis);
     return 0;
 }

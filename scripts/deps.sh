@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-dev
   xvfb xauth x11-utils xdotool xclip zip unzip
   xdg-utils poppler-utils openbox
+  dpkg-dev file desktop-file-utils appstream lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 
 #include <wx/fdrepdlg.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 
 #include <sys/stat.h>
 
@@ -121,33 +122,34 @@ TEST_F(EditInterfaceTest, PlainTextEditorLoadsSavesAndTellsChanges)
 {
     OdI_TextCtrl editor(frame, settings.get());
     OdTextCtrl* control = editor.GetControl();
-    // Shift-JIS "あ" (82 A0) with LF ends: read as Shift-JIS, written back in it with CR LF.
+    // Shift-JIS "あ" (82 A0) with LF ends: read as Shift-JIS, written back in it with its LF ends.
     wxString sjis = dir.File("sjis.txt");
     testutil::WriteBytes(sjis, "\x82\xa0\nx\n");
     ASSERT_TRUE(editor.Open(sjis).Ok());
     EXPECT_EQ(control->GetValue(), wxString::FromUTF8("\xe3\x81\x82\nx\n"));
     EXPECT_EQ(control->GetLoadedCharCode(), CharCode::ShiftJis);
+    EXPECT_EQ(editor.GetLoadNotice().id, 0);
     EXPECT_FALSE(editor.HasChanges());
-    control->AppendText("y");
+    control->AppendText("y\nz");
     EXPECT_TRUE(editor.HasChanges());
     ASSERT_TRUE(editor.SaveTo(sjis).Ok());
-    EXPECT_EQ(testutil::ReadBytes(sjis), "\x82\xa0\r\nx\r\ny");
+    EXPECT_EQ(testutil::ReadBytes(sjis), "\x82\xa0\nx\ny\nz");
     EXPECT_FALSE(editor.HasChanges());
 
-    // A new text saved in the settings' code: SetCharCode decides the next save.
+    // A new text saved in the settings' code: SetCharCode decides the next save; it has CR LF ends.
     editor.Clear();
     editor.SetCharCode(1);
-    control->ChangeValue(wxString::FromUTF8("\xe3\x81\x82"));
+    control->ChangeValue(wxString::FromUTF8("\xe3\x81\x82\nb"));
     wxString file;
     ASSERT_TRUE(editor.SaveNew(dir.Path(), "txt", file).Ok());
     EXPECT_EQ(file, dir.File(wxString::FromUTF8("\xe3\x81\x82.txt")));
-    EXPECT_EQ(testutil::ReadBytes(file), "\x82\xa0");
+    EXPECT_EQ(testutil::ReadBytes(file), "\x82\xa0\r\nb");
 
     // A read-only target is refused and keeps its content; the document stays changed.
     chmod(sjis.fn_str(), 0444);
     control->ChangeValue("replaced");
     EXPECT_FALSE(editor.SaveTo(sjis).Ok());
-    EXPECT_EQ(testutil::ReadBytes(sjis), "\x82\xa0\r\nx\r\ny");
+    EXPECT_EQ(testutil::ReadBytes(sjis), "\x82\xa0\nx\ny\nz");
     EXPECT_TRUE(editor.HasChanges());
 
     // Image paths empty the editor; other kinds are refused and leave it alone.
@@ -166,6 +168,118 @@ TEST_F(EditInterfaceTest, PlainTextEditorLoadsSavesAndTellsChanges)
     EXPECT_FALSE(editor.Accepts("a.odz"));
     settings->check_extodz_enable = false;
     EXPECT_TRUE(editor.Accepts("a.odz"));
+}
+
+// A file the editor cannot show as it is stays read-only whatever SetEditable asks, its reason is
+// there for the page to tell, and no save writes over it.
+TEST_F(EditInterfaceTest, PlainTextEditorHoldsWhatItCannotWriteBack)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const wchar_t* text;
+        int notice;
+        const char* noticeText;
+    };
+    const Row rows[] = {
+        {"invalid in both codes", "x\x81\x20\xC3", L"x\uFFFD \uFFFD", 200,
+         "Read-only: 2 bytes are not valid UTF-8 and a save would replace them"},
+        {"undefined Shift-JIS bytes", "\x82\xA0\x80\xFF", L"\u3042\\.", 200,
+         "Read-only: 2 bytes are not valid Shift-JIS and a save would replace them"},
+        {"beyond Unicode", "a\xF4\x90\x80\x80", L"a\uFFFD", 200, "Read-only: 4 bytes are not valid UTF-8"},
+        {"0 byte", std::string("a\0b", 3), L"a\u2400b", 201, "Read-only: the file holds 0 bytes"},
+        {"UTF-16 LE", std::string("\xFF\xFEh\0i\0", 6), L"hi", 202, "Read-only: UTF-16 LE text is shown"},
+        {"UTF-16 BE", std::string("\xFE\xFF\0h\0i", 6), L"hi", 202, "Read-only: UTF-16 BE text is shown"},
+        {"a folder", "", L"", 203, "The file cannot be read ("},
+    };
+    OdI_TextCtrl editor(frame, settings.get());
+    OdTextCtrl* control = editor.GetControl();
+    for (const Row& r : rows) {
+        wxString f = dir.File("held.txt");
+        if (r.notice == 203)
+            f = dir.Path();
+        else
+            testutil::WriteBytes(f, r.bytes);
+        control->ChangeValue("the document shown before");
+        ASSERT_TRUE(editor.Open(f).Ok()) << r.name;
+        editor.SetEditable(true);
+        EXPECT_FALSE(editor.IsEditable()) << r.name;
+        EXPECT_EQ(editor.GetText(), wxString(r.text)) << r.name;
+        const OdLoadNotice notice = editor.GetLoadNotice();
+        EXPECT_EQ(notice.id, r.notice) << r.name;
+        EXPECT_TRUE(notice.text.StartsWith(r.noticeText)) << r.name << ": " << notice.text;
+        EXPECT_EQ(notice.isError, r.notice == 203) << r.name;
+        // Whatever changes the text, no save writes it over the file.
+        control->ChangeValue("typed over");
+        EXPECT_FALSE(editor.SaveTo(f).Ok()) << r.name;
+        if (r.notice != 203) {
+            EXPECT_EQ(testutil::ReadBytes(f), r.bytes) << r.name;
+        }
+    }
+    // The next load of a lossless file lets the editor be editable again.
+    testutil::WriteBytes(dir.File("fine.txt"), "fine\n");
+    ASSERT_TRUE(editor.Open(dir.File("fine.txt")).Ok());
+    EXPECT_TRUE(editor.IsEditable()) << "the file's mode asked for editable before";
+    EXPECT_EQ(editor.GetLoadNotice().id, 0);
+    // A new text is never held.
+    testutil::WriteBytes(dir.File("bad.txt"), "\xFF\xFEx\0");
+    ASSERT_TRUE(editor.Open(dir.File("bad.txt")).Ok());
+    EXPECT_FALSE(editor.IsEditable());
+    editor.Clear();
+    editor.SetEditable(true);
+    EXPECT_TRUE(editor.IsEditable());
+    EXPECT_EQ(editor.GetLoadNotice().id, 0);
+}
+
+// A character Shift-JIS cannot store: the question names it and its line; No writes nothing, Yes
+// writes the note in UTF-8 with a byte-order mark and its line ends, and later saves stay in UTF-8.
+TEST_F(EditInterfaceTest, UnsavableCharacterOffersUtf8WithAMark)
+{
+    OdI_TextCtrl editor(frame, settings.get());
+    OdTextCtrl* control = editor.GetControl();
+    wxString f = dir.File("sjis.txt");
+    const std::string old = "\x82\xA0\nline two\n";
+    testutil::WriteBytes(f, old);
+    ASSERT_TRUE(editor.Open(f).Ok());
+    ASSERT_EQ(control->GetLoadedCharCode(), CharCode::ShiftJis);
+    editor.SetEditable(true);
+    control->ChangeValue(wxString::FromUTF8("\xe3\x81\x82\nline two caf\xc3\xa9 \xf0\x9f\x98\x80\n"));
+    const wxString question = wxString::Format(OdMsg(205), 2L, wxString::FromUTF8("\xc3\xa9"), 0xE9u);
+    EXPECT_TRUE(question.StartsWith(wxString::FromUTF8("Line 2 holds \"\xc3\xa9\" (U+00E9)"))) << question;
+
+    OdRet ret;
+    wxTEST_DIALOG(ret = editor.SaveTo(f), ExpectMessageText(question, wxID_NO));
+    EXPECT_FALSE(ret.Ok());
+    EXPECT_EQ(testutil::ReadBytes(f), old) << "nothing half-converted";
+    EXPECT_TRUE(editor.HasChanges());
+    EXPECT_EQ(control->GetLoadedCharCode(), CharCode::ShiftJis);
+
+    wxTEST_DIALOG(ret = editor.SaveTo(f), ExpectMessageText(question, wxID_YES));
+    ASSERT_TRUE(ret.Ok());
+    EXPECT_EQ(testutil::ReadBytes(f), "\xEF\xBB\xBF\xE3\x81\x82\nline two caf\xC3\xA9 \xF0\x9F\x98\x80\n");
+    EXPECT_FALSE(editor.HasChanges());
+    EXPECT_EQ(control->GetLoadedCharCode(), CharCode::Utf8);
+    control->AppendText("more");
+    ASSERT_TRUE(editor.SaveTo(f).Ok()) << "no question any more";
+    EXPECT_EQ(testutil::ReadBytes(f), "\xEF\xBB\xBF\xE3\x81\x82\nline two caf\xC3\xA9 \xF0\x9F\x98\x80\nmore");
+    // Read back, the mark decides UTF-8 although the setting says Shift-JIS.
+    settings->char_code = 1;
+    ASSERT_TRUE(editor.Open(f).Ok());
+    EXPECT_EQ(control->GetLoadedCharCode(), CharCode::Utf8);
+    EXPECT_EQ(control->GetValue(), wxString::FromUTF8("\xe3\x81\x82\nline two caf\xc3\xa9 \xf0\x9f\x98\x80\nmore"));
+
+    // A new text in Shift-JIS is offered the same, and a refused one is not written at all.
+    editor.Clear();
+    editor.SetCharCode(1);
+    control->ChangeValue(wxString::FromUTF8("name\n\xc3\xa9"));
+    wxString file;
+    const wxString newQuestion = wxString::Format(OdMsg(205), 2L, wxString::FromUTF8("\xc3\xa9"), 0xE9u);
+    wxTEST_DIALOG(ret = editor.SaveNew(dir.Path(), "txt", file), ExpectMessageText(newQuestion, wxID_NO));
+    EXPECT_FALSE(ret.Ok());
+    EXPECT_FALSE(wxFileExists(dir.File("name.txt")));
+    wxTEST_DIALOG(ret = editor.SaveNew(dir.Path(), "txt", file), ExpectMessageText(newQuestion, wxID_YES));
+    ASSERT_TRUE(ret.Ok());
+    EXPECT_EQ(testutil::ReadBytes(dir.File("name.txt")), "\xEF\xBB\xBFname\r\n\xC3\xA9");
 }
 
 TEST_F(EditInterfaceTest, NewTextNamesComeFromTheFirstLineWithNameCharacters)

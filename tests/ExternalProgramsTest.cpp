@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "FakeOpener.h"
 #include "TestHarness.h"
 #include "app/OdMessages.h"
@@ -41,9 +42,20 @@ TEST(ExpandTemplate, EveryPlaceholderFromOneMoment)
 
 TEST(ExpandTemplate, DateAndTimeComeFromOneReading)
 {
-    wxString text = "%date %time|%date %time";
-    ExpandTemplate("", "", "", text);
-    EXPECT_EQ(text.BeforeFirst('|'), text.AfterFirst('|'));
+    // Two readings of the clock would differ across a change of second: expand until one passed.
+    const wxString first = wxDateTime::Now().Format("%H:%M:%S");
+    int expansions = 0;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1100);
+         std::chrono::steady_clock::now() < end; ++expansions) {
+        wxString text = "%time|%time|%time|%time";
+        ExpandTemplate("", "", "", text);
+        wxArrayString parts = wxSplit(text, '|');
+        ASSERT_EQ(parts.size(), 4u);
+        for (const wxString& part : parts)
+            ASSERT_EQ(part, parts[0]) << text;
+        if (parts[0] != first && expansions > 0)
+            break;
+    }
 }
 
 TEST(ProgramLine, SplitsAtTheFirstSpaceAndRejoinsQuotedPaths)
@@ -108,11 +120,21 @@ TEST(ProgramCommand, EachPlaceholderValueStaysOneArgument)
     EXPECT_FALSE(OdBuildProgramCommand("\"/opt/my tools/x /y", [](wxString&) {}).valid);
 }
 
+// In a process of its own, so that nothing asked for the start time before this test does: the
+// time is that of the start, earlier than the first question (the toolkit's start-up lies between).
+TEST(ProgramStartTimeChild, IsTakenAtStartNotAtFirstUse)
+{
+    ONDREL_CHILD_SKIP_UNLESS("starttime");
+    const wxDateTime asked = wxDateTime::UNow();
+    const wxDateTime start = OdStartTime();
+    EXPECT_TRUE(start.IsEarlierThan(asked)) << start.Format("%H:%M:%S.%l") << " asked at " << asked.Format("%H:%M:%S.%l");
+}
+
 TEST(ProgramStartTime, IsTakenAtStartNotAtFirstUse)
 {
-    const wxDateTime asked = wxDateTime::UNow();
-    EXPECT_TRUE(OdStartTime().IsEarlierThan(asked))
-        << OdStartTime().Format("%H:%M:%S.%l") << " asked at " << asked.Format("%H:%M:%S.%l");
+    testutil::ChildResult result = testutil::RunChildTests("starttime", "ProgramStartTimeChild.*", {});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(testutil::PassedCount(result), 1) << result.output;
 }
 
 TEST(StripFileNameChars, RemovesForbiddenCharacters)
@@ -295,10 +317,16 @@ TEST_F(LauncherTest, WaitExitBlocksUntilTheProgramEnds)
 TEST_F(LauncherTest, ProgramWithoutWindowIsNeitherMovedNorWaitedFor)
 {
     launcher.windowWaitMs = 300;
-    AddProgram("sleep 30", true, true);
-    launcher.RunProgram(0, "sleep 30", OdPageContext());
+    // The script becomes the sleeping program (exec), so the PID it writes is the one to end.
+    wxString script = dir.File("quiet.sh");
+    testutil::WriteBytes(script, "echo $$ > \"$(dirname \"$0\")/pid.out\"\nexec sleep 30\n");
+    AddProgram(script + " quietly", true, true);
+    launcher.RunProgram(0, script + " quietly", OdPageContext());
     ASSERT_TRUE(launcher.HasPending());
     EXPECT_EQ(launcher.AfterDeactivation(wxRect(0, 0, 100, 100)), 0u);
     EXPECT_FALSE(launcher.HasPending());
-    wxExecute("pkill -f \"^sleep 30$\"", wxEXEC_SYNC);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return testutil::ReadBytes(dir.File("pid.out")).find('\n') != std::string::npos; }));
+    long pid = std::stol(testutil::ReadBytes(dir.File("pid.out")));
+    EXPECT_EQ(wxKill(pid, wxSIGTERM), 0);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return !wxProcess::Exists(pid); }, 5000));
 }

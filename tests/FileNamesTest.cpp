@@ -1,4 +1,5 @@
 #include "TestHarness.h"
+#include "app/OdMessages.h"
 #include "settings/OdSettings.h"
 #include "tree/OdFileNames.h"
 
@@ -128,4 +129,31 @@ TEST(FileNames, ReadOnlyRenamesKeepTheExtensionExactly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(OdRenameKeepsExtension(c.from, c.to), c.kept) << c.from << " -> " << c.to;
+}
+
+// The erase question says what goes to the trash: how many items and the first names, folders marked.
+TEST(FileNames, EraseQuestionNamesWhatGoes)
+{
+    const wxString ask = OdMsg(87) + "\n\n";
+    const struct {
+        const char* name;
+        std::vector<OdEraseEntry> items;
+        wxString text;
+    } cases[] = {
+        {"one_file", {{"a.txt", false}}, ask + OdMsg(197) + "\na.txt"},
+        {"one_folder", {{"Parent", true}}, ask + OdMsg(197) + "\nParent/"},
+        {"three", {{"Parent", true}, {"a.txt", false}, {"<Nothing>", false}},
+         ask + wxString::Format(OdMsg(198), 3ul) + "\nParent/\na.txt\n<Nothing>"},
+        {"five_all_named",
+         {{"1", false}, {"2", false}, {"3", false}, {"4", false}, {"5", false}},
+         ask + wxString::Format(OdMsg(198), 5ul) + "\n1\n2\n3\n4\n5"},
+        {"seven_five_named",
+         {{"1", false}, {"2", true}, {"3", false}, {"4", false}, {"5", false}, {"6", false}, {"7", false}},
+         ask + wxString::Format(OdMsg(198), 7ul) + "\n1\n2/\n3\n4\n5\n" + wxString::Format(OdMsg(199), 2ul)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OdEraseQuestion(c.items), c.text);
+    }
+    EXPECT_TRUE(OdMsgIn(198, 1).Contains("%lu")) << "the count is filled in";
 }

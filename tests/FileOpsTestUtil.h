@@ -8,6 +8,7 @@
 #include "pages/OdPanel.h"
 #include "platform/OdTrash.h"
 #include "settings/OdSettings.h"
+#include "tree/OdFileNames.h"
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeFileOps.h"
 
@@ -164,6 +165,25 @@ protected:
 private:
     int id;
     wxString alsoHolds;
+};
+
+// The erase question: message 87 naming exactly what goes to the trash; presses `press`.
+class ExpectEraseQuestion : public wxExpectModalBase<wxMessageDialog> {
+public:
+    ExpectEraseQuestion(std::vector<OdEraseEntry> items, int press) : items(std::move(items)), press(press) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetMessage(), OdEraseQuestion(items));
+        EXPECT_EQ(dlg->GetMessageDialogStyle() & wxICON_MASK, wxICON_QUESTION);
+        return press;
+    }
+    wxString GetDefaultDescription() const override { return "the erase question"; }
+
+private:
+    std::vector<OdEraseEntry> items;
+    int press;
 };
 
 inline wxString Today(int counter = 0, const wxString& extension = "txt")

@@ -23,8 +23,6 @@
 #include <gtk/gtk.h>
 #include <sys/stat.h>
 
-#include <chrono>
-#include <thread>
 
 using namespace pagestest;
 
@@ -121,22 +119,32 @@ protected:
         Editor()->SetFocus();
         wxYield();
         sim.Char(WXK_END, wxMOD_SHIFT);
-        for (int i = 0; i < 5; ++i)
-            wxYield();
+        long from = 0, to = 0;
+        EXPECT_TRUE(testutil::YieldUntil([&] {
+            Editor()->GetSelection(&from, &to);
+            return to > from;
+        })) << "nothing selected on line " << line;
     }
     // Opens the tool bar's program list with its button and picks the first program by keys.
     void PickFirstToolBarProgram()
     {
         auto* combo = wxDynamicCast(frame->GetToolBar()->FindControl(58), wxComboBox);
         ASSERT_TRUE(combo);
+        bool dropped = false;
+        auto onDropped = [&](wxCommandEvent& event) {
+            dropped = true;
+            event.Skip();
+        };
+        combo->Bind(wxEVT_COMBOBOX_DROPDOWN, onDropped);
         wxRect box = combo->GetScreenRect();
         wxUIActionSimulator sim;
         sim.MouseMove(wxPoint(box.GetRight() - 8, box.y + box.height / 2));
         wxYield();
         sim.MouseClick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (int i = 0; i < 10; ++i)
-            wxYield();
+        const bool opened = testutil::YieldUntil([&] { return dropped; });
+        combo->Unbind(wxEVT_COMBOBOX_DROPDOWN, onDropped);
+        ASSERT_TRUE(opened) << "the program list did not open";
+        testutil::SettleDisplay();
         sim.Char(WXK_HOME);
         sim.Char(WXK_RETURN);
     }

@@ -3,12 +3,14 @@
 
 #include <wx/msgdlg.h>
 
+#include <vector>
+
 TEST(Messages, LookupByLanguage)
 {
     struct Case { int id; int lang; const wchar_t* text; };
     const Case cases[] = {
         {191, 0, L""}, {191, 1, L""},
-        {0, 1, L""}, {192, 1, L""}, {-3, 1, L""},
+        {0, 1, L""}, {207, 1, L""}, {-3, 1, L""},
         {14, 1, L"Ondrel"},                       // no English text: the Japanese one is shown
         {110, 1, L"Failed to save file."},
         {110, 0, L"ファイルの保存に失敗しました。"},
@@ -18,8 +20,57 @@ TEST(Messages, LookupByLanguage)
     };
     for (const auto& c : cases)
         EXPECT_EQ(OdMsgIn(c.id, c.lang), wxString(c.text)) << "id " << c.id << " lang " << c.lang;
-    for (int id = 1; id <= 190; ++id)
-        EXPECT_FALSE(OdMsgIn(id, 0).empty() && id != 1) << "message " << id << " has no text";
+    for (int id = 1; id <= 199; ++id)
+        EXPECT_FALSE(OdMsgIn(id, 0).empty() && id != 1 && id != 191) << "message " << id << " has no text";
+}
+
+namespace {
+
+// The conversions of a format text, in order ("%lu", "%s"; "%%" is none).
+std::vector<wxString> Conversions(const wxString& format)
+{
+    std::vector<wxString> found;
+    for (size_t i = 0; i < format.length(); ++i) {
+        if (format[i] != '%')
+            continue;
+        if (i + 1 < format.length() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < format.length() && !wxIsalpha(format[end]))
+            ++end;
+        while (end < format.length() && (format[end] == 'l' || format[end] == 'h' || format[end] == 'z'))
+            ++end;
+        found.push_back(format.Mid(i, end - i + 1));
+        i = end;
+    }
+    return found;
+}
+
+}  // namespace
+
+// The texts completed with counts, names and codes: both languages exist and take the same values in
+// the same order, so that neither can be formatted with the wrong ones.
+TEST(Messages, CompletedTextsAgreeInBothLanguages)
+{
+    struct Row { int id; std::vector<wxString> conversions; };
+    const Row rows[] = {
+        {200, {"%lu", "%s"}}, {201, {}}, {202, {"%s"}}, {203, {"%s"}}, {204, {"%lu", "%s"}},
+        {205, {"%ld", "%s", "%04X"}}, {210, {"%s"}}, {211, {}}, {212, {}}, {213, {}}, {214, {"%s"}},
+        {215, {"%s", "%s"}}, {216, {"%s"}},
+    };
+    for (const Row& r : rows) {
+        EXPECT_FALSE(OdMsgIn(r.id, 0).empty()) << r.id;
+        EXPECT_FALSE(OdMsgIn(r.id, 1).empty()) << r.id;
+        EXPECT_NE(OdMsgIn(r.id, 0), OdMsgIn(r.id, 1)) << r.id;
+        EXPECT_EQ(Conversions(OdMsgIn(r.id, 0)), r.conversions) << r.id;
+        EXPECT_EQ(Conversions(OdMsgIn(r.id, 1)), r.conversions) << r.id;
+    }
+    EXPECT_EQ(OdMsgStyle(203), long(wxICON_ERROR));
+    EXPECT_EQ(OdMsgStyle(205), long(wxICON_QUESTION));
+    for (int unknown : {206, 209, 217})
+        EXPECT_TRUE(OdMsgIn(unknown, 1).empty()) << unknown;
 }
 
 TEST(Messages, FileNameCharactersMessageKeepsItsBackslashAndQuote)

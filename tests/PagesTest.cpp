@@ -1,3 +1,4 @@
+#include "FileAccessTestUtil.h"
 #include "PagesTestUtil.h"
 #include "TestHarness.h"
 #include "frame/OdMenus.h"
@@ -11,6 +12,7 @@
 #include "text/OdTextCtrl.h"
 #include "tree/OdTreeCtrl.h"
 
+#include <wx/clipbrd.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -239,8 +241,7 @@ TEST_F(PagesTest, AFailedSaveKeepsTheTextAndBringsItBack)
     wxTEST_DIALOG(Select(notes + "/b.txt"), ExpectMessage(110));
     EXPECT_EQ(testutil::ReadBytes(notes + "/a.txt"), "alpha\r\nline 1\r\nline 2\r\n");
     EXPECT_EQ(Editor()->GetValue(), "bravo\n");   // leaving was not refused
-    OdTreeItemData* a = Tree()->GetItemDataOf(Item(notes + "/a.txt"));
-    EXPECT_EQ(a->unsavedText, "kept alpha\nline 1\nline 2\n");
+    EXPECT_EQ(Page()->GetKeptTexts().at(notes + "/a.txt"), "kept alpha\nline 1\nline 2\n");
 
     // Back on it: message 111 and the edited text, not the file's, read-only as the file is.
     wxTEST_DIALOG(Select(notes + "/a.txt"), ExpectMessage(111));
@@ -256,14 +257,16 @@ TEST_F(PagesTest, AFailedSaveKeepsTheTextAndBringsItBack)
     EXPECT_TRUE(Page()->GetCurrentEditor()->HasChanges());
     Select(notes + "/b.txt");
     EXPECT_EQ(testutil::ReadBytes(notes + "/a.txt"), "kept alpha\r\nline 1\r\nline 2\r\n");
-    EXPECT_TRUE(a->unsavedText.empty());
+    EXPECT_TRUE(Page()->GetKeptTexts().empty());
     Select(notes + "/a.txt");   // no message any more
     EXPECT_EQ(Editor()->GetValue(), "kept alpha\nline 1\nline 2\n");
 
-    // A failed save at close keeps the window open.
+    // A failed save at close asks whether to quit with the text left for recovery; No keeps the
+    // window open.
     chmod((notes + "/a.txt").fn_str(), 0444);
     Editor()->WriteText("more ");
-    wxTEST_DIALOG(frame->Close(), ExpectMessage(110));
+    wxTEST_DIALOG(frame->Close(), ExpectMessage(110),
+                  ExpectMessageText(wxString::Format(OdMsg(216), notes + "/a.txt"), wxID_NO));
     for (int i = 0; i < 10; ++i)
         wxYield();
     EXPECT_TRUE(frame->IsShown());
@@ -532,7 +535,9 @@ TEST_F(PagesTest, ARightClickPointsTheMenuAtAnItemWithoutOpeningIt)
     closer.Stop();
     EXPECT_TRUE(menuShown);
     EXPECT_EQ(labels, (std::vector<wxString>{OdMsg(43), OdMsg(29), OdMsg(30), "-", OdMsg(45), OdMsg(75)}));
-    EXPECT_EQ(tree->GetCurrentItem(), b);
+    // The pointed item was only the menu's: the current item and the open note stay.
+    EXPECT_EQ(tree->GetCurrentItem(), Item(notes + "/a.txt"));
+    EXPECT_EQ(tree->GetCommandItem(), Item(notes + "/a.txt"));
     EXPECT_TRUE(tree->IsSelected(Item(notes + "/a.txt")));
     EXPECT_FALSE(tree->IsSelected(b));
     EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes + "/a.txt");
@@ -580,4 +585,231 @@ TEST_F(PagesTest, AddColorStringFromTheEditorsMenuAddsTheSelection)
     Editor()->SetSelection(3, 3);     // nothing selected: nothing added
     send();
     EXPECT_EQ(settings->GetColorStrCount(), 1u);
+}
+
+namespace {
+
+// Keys a user may type at a note: letters, a line break, deletions and a paste; returns when the
+// editor has handled them all.
+void TypeAtEditor(OdTextCtrl* editor)
+{
+    editor->SetFocus();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return editor->HasFocus(); }));
+    editor->SetInsertionPoint(editor->GetLastPosition() > 1 ? 1 : 0);
+    bool lastKeyUp = false;
+    auto watch = [&](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F12)
+            lastKeyUp = true;
+        event.Skip();
+    };
+    editor->Bind(wxEVT_KEY_UP, watch);
+    wxUIActionSimulator sim;
+    sim.Text("typed");
+    sim.Char(WXK_RETURN);
+    sim.Char(WXK_BACK);
+    sim.Char(WXK_DELETE);
+    sim.Char('v', wxMOD_CONTROL);
+    sim.Char(WXK_F12);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return lastKeyUp; }));
+    editor->Unbind(wxEVT_KEY_UP, watch);
+}
+
+}  // namespace
+
+// Files whose bytes the editor cannot show as they are. Each is opened by a click, typed at, left for
+// another note, opened and typed at again, and the window closed, with AutoSave on and off: the file
+// stays byte for byte as it was, the editor shows what it could read and says why it is read-only.
+TEST_F(PagesTest, HostileFilesStayByteIdenticalThroughOpeningTypingSwitchingAndExit)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const wchar_t* shown;
+        int notice;
+        unsigned long lost;   // message 200: bytes not shown as themselves
+        const char* what;     // messages 200 and 202: the code
+        mode_t mode;
+    };
+    const Row rows[] = {
+        {"invalid in both codes", "abc \x81\x20\xC3\r\n", L"abc \uFFFD \uFFFD\n", 200, 2, "UTF-8", 0644},
+        {"undefined Shift-JIS bytes", "\x82\xA0\x80\xFF\r\n", L"\u3042\\.\n", 200, 2, "Shift-JIS", 0644},
+        {"UTF-8 beyond Unicode", "caf\xC3\xA9 \xF4\x90\x80\x80\n", L"caf\u00E9 \uFFFD\n", 200, 4, "UTF-8", 0644},
+        {"0 byte in the middle", std::string("before\0after\r\n", 14), L"before\u2400after\n", 201, 0, "", 0644},
+        {"UTF-16 LE with mark", std::string("\xFF\xFEh\0i\0\r\0\n\0\x42\x30", 12), L"hi\n\u3042", 202, 0,
+         "UTF-16 LE", 0644},
+        {"UTF-16 BE with mark", std::string("\xFE\xFF\0h\0i\0\n\x30\x42", 10), L"hi\n\u3042", 202, 0, "UTF-16 BE",
+         0644},
+        {"no read permission", "secret\r\n", L"", 203, 0, "", 0200},
+    };
+    {
+        wxClipboardLocker lock;
+        ASSERT_FALSE(!lock);
+        wxTheClipboard->SetData(new wxTextDataObject("pasted"));
+    }
+    for (const Row& r : rows) {
+        for (bool autoSave : {true, false}) {
+            SCOPED_TRACE(std::string(r.name) + (autoSave ? ", AutoSave" : ", no AutoSave"));
+            const wxString path = notes + "/hostile.txt";
+            testutil::WriteBytes(path, r.bytes);
+            chmod(path.fn_str(), r.mode);
+            testutil::NoFileAccessOverride noOverride;
+            ASSERT_TRUE(noOverride.Holds()) << "permission bits cannot be made to count";
+            settings->auto_save = autoSave;
+            Open();
+            WaitShown(frame);
+            OdTreeCtrl* tree = Tree();
+            tree->Expand(tree->GetRootItem());
+            Select(notes + "/b.txt");
+
+            wxString notice;
+            switch (r.notice) {
+            case 200: notice = wxString::Format(OdMsg(200), r.lost, r.what); break;
+            case 202: notice = wxString::Format(OdMsg(202), r.what); break;
+            case 203: notice = wxString::Format(OdMsg(203), wxSysErrorMsgStr(EACCES)); break;
+            default: notice = OdMsg(r.notice); break;
+            }
+            auto openAndType = [&] {
+                auto click = [&] {
+                    ClickItem(tree, Item(path));
+                    testutil::YieldUntil([&] { return Page()->GetPathLine()->GetValue() == path; });
+                };
+                if (r.notice == 203) {
+                    wxTEST_DIALOG(click(), ExpectMessageText(notice));
+                } else {
+                    click();
+                }
+                ASSERT_EQ(Page()->GetPathLine()->GetValue(), path);
+                EXPECT_EQ(Editor()->GetValue(), wxString(r.shown));
+                EXPECT_FALSE(Editor()->IsEditable());
+                if (r.notice != 203) {
+                    EXPECT_TRUE(testutil::YieldUntil([&] { return StatusField(0) == notice; })) << StatusField(0);
+                }
+                // Typing changes nothing; where the loss could be accepted, the first key asks, and No
+                // keeps the note read-only.
+                if (r.notice == 200) {
+                    wxTEST_DIALOG(TypeAtEditor(Editor()),
+                                  ExpectMessageText(wxString::Format(OdMsg(204), r.lost, r.what), wxID_NO));
+                } else {
+                    TypeAtEditor(Editor());
+                }
+                EXPECT_EQ(Editor()->GetValue(), wxString(r.shown));
+                EXPECT_FALSE(Editor()->IsEditable());
+                EXPECT_FALSE(Page()->GetCurrentEditor()->HasChanges());
+            };
+            openAndType();
+            ClickItem(tree, Item(notes + "/b.txt"));
+            EXPECT_TRUE(testutil::YieldUntil([&] { return Page()->GetPathLine()->GetValue() == notes + "/b.txt"; }));
+            openAndType();
+            ASSERT_TRUE(CloseByUser());
+
+            struct stat st;
+            ASSERT_EQ(stat(path.fn_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, r.mode);
+            chmod(path.fn_str(), 0644);
+            EXPECT_EQ(testutil::ReadBytes(path), r.bytes);
+            EXPECT_EQ(testutil::ReadBytes(notes + "/b.txt"), "bravo\r\n");
+        }
+    }
+}
+
+// Where the user accepts the loss, the note becomes editable and the save writes what is shown.
+TEST_F(PagesTest, AcceptingTheLossOfUndecodableBytesLetsTheNoteBeEdited)
+{
+    settings->auto_save = true;
+    const wxString path = notes + "/lossy.txt";
+    testutil::WriteBytes(path, "abc \x81 end\n");
+    Open();
+    WaitShown(frame);
+    Tree()->Expand(Tree()->GetRootItem());
+    ClickItem(Tree(), Item(path));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Page()->GetPathLine()->GetValue() == path; }));
+    EXPECT_FALSE(Editor()->IsEditable());
+    Editor()->SetFocus();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Editor()->HasFocus(); }));
+    Editor()->SetInsertionPoint(0);
+    wxUIActionSimulator sim;
+    // The key that asked is not typed; the next one is.
+    wxTEST_DIALOG(
+        {
+            sim.Char('x');
+            testutil::YieldUntil([&] { return Editor()->IsEditable(); });
+        },
+        ExpectMessageText(wxString::Format(OdMsg(204), 1ul, "UTF-8"), wxID_YES));
+    ASSERT_TRUE(Editor()->IsEditable());
+    sim.Char('y');
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Editor()->GetValue() == wxString(L"yabc \uFFFD end\n"); }))
+        << Editor()->GetValue();
+    ClickItem(Tree(), Item(notes + "/b.txt"));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Page()->GetPathLine()->GetValue() == notes + "/b.txt"; }));
+    EXPECT_EQ(testutil::ReadBytes(path), "yabc \xEF\xBF\xBD end\n");
+    // Read back, the note holds what it shows and is editable at once.
+    Select(path);
+    EXPECT_TRUE(Editor()->IsEditable());
+    EXPECT_EQ(Page()->GetCurrentEditor()->GetLoadNotice().id, 0);
+}
+
+// Notes keep the code, the line ends and the UTF-8 byte-order mark they were written with: one typed
+// character changes one character of the file.
+TEST_F(PagesTest, NotesKeepTheirCodeLineEndsAndMark)
+{
+    struct Row {
+        const char* name;
+        int charCode;
+        std::string bytes;
+        std::string saved;
+    };
+    const Row rows[] = {
+        {"UTF-8 with mark, setting Shift-JIS", 1, "\xEF\xBB\xBF\xE6\x97\xA5\xE6\x9C\xAC\nline\n",
+         "\xEF\xBB\xBF\xE6\x97\xA5Z\xE6\x9C\xAC\nline\n"},
+        {"Shift-JIS with LF", 0, "\x82\xA0\x82\xA2\nline\n", "\x82\xA0Z\x82\xA2\nline\n"},
+        {"UTF-8 with CR LF", 1, "\xE3\x81\x82\r\nline\r\n", "\xE3\x81\x82Z\r\nline\r\n"},
+        {"UTF-8 with CR", 0, "ab\rline\r", "aZb\rline\r"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        settings->auto_save = true;
+        settings->char_code = r.charCode;
+        const wxString path = notes + "/kept.txt";
+        testutil::WriteBytes(path, r.bytes);
+        Open();
+        WaitShown(frame);
+        Tree()->Expand(Tree()->GetRootItem());
+        ClickItem(Tree(), Item(path));
+        ASSERT_TRUE(testutil::YieldUntil([&] { return Page()->GetPathLine()->GetValue() == path; }));
+        ASSERT_TRUE(Editor()->IsEditable());
+        Editor()->SetFocus();
+        ASSERT_TRUE(testutil::YieldUntil([&] { return Editor()->HasFocus(); }));
+        Editor()->SetInsertionPoint(1);
+        wxUIActionSimulator sim;
+        sim.Char('Z', wxMOD_SHIFT);
+        ASSERT_TRUE(testutil::YieldUntil([&] { return Page()->GetCurrentEditor()->HasChanges(); }));
+        ClickItem(Tree(), Item(notes + "/b.txt"));
+        ASSERT_TRUE(testutil::YieldUntil([&] { return Page()->GetPathLine()->GetValue() == notes + "/b.txt"; }));
+        EXPECT_EQ(testutil::ReadBytes(path), r.saved);
+        Discard();
+    }
+}
+
+// A character Shift-JIS cannot store, on the page's save road: No keeps the text unsaved (message
+// 110), Yes saves the note in UTF-8 with a byte-order mark.
+TEST_F(PagesTest, AnUnsavableCharacterIsNamedAndUtf8IsOffered)
+{
+    settings->auto_save = true;
+    const wxString path = notes + "/sjis.txt";
+    const std::string old = "\x82\xA0\r\nsecond\r\n";
+    testutil::WriteBytes(path, old);
+    Open();
+    Select(path);
+    ASSERT_EQ(Editor()->GetLoadedCharCode(), CharCode::ShiftJis);
+    Editor()->SetInsertionPoint(Editor()->GetLastPosition());
+    Editor()->WriteText(wxString(L"caf\u00E9"));
+    const wxString question = wxString::Format(OdMsg(205), 3L, wxString(L"\u00E9"), 0xE9u);
+
+    wxTEST_DIALOG(Select(notes + "/b.txt"), ExpectMessageText(question, wxID_NO), ExpectMessage(110));
+    EXPECT_EQ(testutil::ReadBytes(path), old);
+    EXPECT_EQ(Page()->GetKeptTexts().at(path), wxString(L"\u3042\nsecond\ncaf\u00E9"));
+
+    wxTEST_DIALOG(Select(path), ExpectMessage(111));
+    wxTEST_DIALOG(Select(notes + "/b.txt"), ExpectMessageText(question, wxID_YES));
+    EXPECT_EQ(testutil::ReadBytes(path), "\xEF\xBB\xBF\xE3\x81\x82\r\nsecond\r\ncaf\xC3\xA9");
 }

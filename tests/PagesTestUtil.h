@@ -4,6 +4,7 @@
 #include "TestHarness.h"
 #include "app/OdMessages.h"
 #include "pages/OdPanel.h"
+#include "tree/OdMissingRootDlg.h"
 #include "tree/OdTreeCtrl.h"
 
 #include <wx/choicdlg.h>
@@ -71,9 +72,7 @@ inline wxString LabelsOf(wxWindow* dialog)
 inline void WaitShown(wxWindow* window)
 {
     testutil::YieldUntil([&] { return window->IsShownOnScreen(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    for (int i = 0; i < 10; ++i)
-        wxYield();
+    testutil::SettleDisplay();
 }
 
 // A real mouse click on the item's label.
@@ -100,7 +99,9 @@ public:
 protected:
     int OnInvoked(wxMessageDialog* dlg) const override
     {
-        EXPECT_EQ(dlg->GetMessage(), OdMsg(id));
+        // The message itself, or followed on its own lines by the path it is about.
+        EXPECT_TRUE(dlg->GetMessage() == OdMsg(id) || dlg->GetMessage().StartsWith(OdMsg(id) + "\n"))
+            << dlg->GetMessage() << " is not message " << id;
         EXPECT_EQ(dlg->GetTitle(), OdMsg(85));
         return press;
     }
@@ -108,6 +109,25 @@ protected:
 
 private:
     int id;
+    int press;
+};
+
+// A message box whose text is `text` (a message completed with names or counts); presses `press`.
+class ExpectMessageText : public wxExpectModalBase<wxMessageDialog> {
+public:
+    ExpectMessageText(const wxString& text, int press = wxID_OK) : text(text), press(press) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetMessage(), text);
+        EXPECT_EQ(dlg->GetTitle(), OdMsg(85));
+        return press;
+    }
+    wxString GetDefaultDescription() const override { return "message " + text; }
+
+private:
+    wxString text;
     int press;
 };
 
@@ -131,6 +151,29 @@ protected:
 private:
     int index;
     std::function<void(wxSingleChoiceDialog*)> before;
+};
+
+// The missing-root question: runs `before`, then picks `choice` and presses OK.
+class AnswerMissingRoot : public wxExpectModalBase<OdMissingRootDlg> {
+public:
+    AnswerMissingRoot(OdMissingRootDlg::Choice choice, std::function<void(OdMissingRootDlg*)> before = {})
+        : choice(choice), before(std::move(before))
+    {
+    }
+
+protected:
+    int OnInvoked(OdMissingRootDlg* dlg) const override
+    {
+        if (before)
+            before(dlg);
+        dlg->SetChoice(choice);
+        return wxID_OK;
+    }
+    wxString GetDefaultDescription() const override { return wxString::Format("missing root, choice %d", choice); }
+
+private:
+    OdMissingRootDlg::Choice choice;
+    std::function<void(OdMissingRootDlg*)> before;
 };
 
 // A text-entry dialog answered with `value` (or cancelled).

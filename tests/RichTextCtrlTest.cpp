@@ -313,6 +313,111 @@ TEST_F(RichTextCtrlTest, InsertNeverSwitchesToOverwrite)
     EXPECT_EQ(ctrl->GetValue(), "axybc");  // overwrite would have given "axy"
 }
 
+TEST(RichTextKeyTable, KeypadKeysTakeTheirMainBlockTwinsEntries)
+{
+    using C = OdRichTextCtrl;
+    struct Row {
+        int key;
+        int modifiers;
+        C::Command command;
+    };
+    const Row rows[] = {
+        {WXK_NUMPAD_INSERT, wxMOD_NONE, C::CmdSwallow},   // never overwrite mode
+        {WXK_NUMPAD_INSERT, wxMOD_CONTROL, C::CmdSwallow},
+        {WXK_NUMPAD_DELETE, wxMOD_CONTROL, C::CmdSwallow},
+        {WXK_NUMPAD_PAGEUP, wxMOD_NONE, C::CmdPageUp},
+        {WXK_NUMPAD_PAGEDOWN, wxMOD_NONE, C::CmdPageDown},
+        {WXK_NUMPAD_LEFT, wxMOD_SHIFT, C::CmdSelectLeft},
+        {WXK_NUMPAD_RIGHT, wxMOD_SHIFT | wxMOD_CONTROL, C::CmdSelectRight},
+        {WXK_NUMPAD_UP, wxMOD_SHIFT, C::CmdSelectUp},
+        {WXK_NUMPAD_DOWN, wxMOD_SHIFT, C::CmdSelectDown},
+        {WXK_NUMPAD_UP, wxMOD_CONTROL, C::CmdParagraphUp},
+        {WXK_NUMPAD_RIGHT, wxMOD_CONTROL, C::CmdWordStartForward},
+        {WXK_NUMPAD_HOME, wxMOD_CONTROL | wxMOD_SHIFT, C::CmdSelectToStart},
+        {WXK_NUMPAD_END, wxMOD_SHIFT, C::CmdSelectLineEnd},   // the keypad's own entry
+        {WXK_END, wxMOD_SHIFT, C::CmdNone},                   // the main block's End keeps the text view's
+        {WXK_NUMPAD_HOME, wxMOD_SHIFT, C::CmdNone},
+        {WXK_NUMPAD_LEFT, wxMOD_NONE, C::CmdNone},            // plain arrows move the caret as usual
+        {WXK_NUMPAD0, wxMOD_NONE, C::CmdNone},                // NumLock on: a digit to type
+        {WXK_NUMPAD9, wxMOD_SHIFT, C::CmdNone},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(C::LookupCommand(row.key, row.modifiers), row.command) << row.key << " mods " << row.modifiers;
+}
+
+namespace {
+
+// Sets the NumLock state through the keyboard, and sets it back at the end.
+class ScopedNumLock {
+public:
+    explicit ScopedNumLock(bool on) { Set(on); }
+    ~ScopedNumLock() { Set(false); }
+    static bool IsOn() { return gdk_keymap_get_num_lock_state(gdk_keymap_get_for_display(gdk_display_get_default())); }
+
+private:
+    static void Set(bool on)
+    {
+        if (IsOn() == on)
+            return;
+        wxUIActionSimulator sim;
+        sim.Char(WXK_NUMLOCK);
+        testutil::YieldUntil([&] { return IsOn() == on; });
+    }
+};
+
+}  // namespace
+
+TEST_F(RichTextCtrlTest, KeypadInsertNeverSwitchesToOverwrite)
+{
+    ASSERT_FALSE(ScopedNumLock::IsOn());
+    ctrl->ChangeValue("abc");
+    ctrl->SetInsertionPoint(1);
+    Key(WXK_NUMPAD_INSERT);
+    TypeText("xy");
+    EXPECT_EQ(ctrl->GetValue(), "axybc");   // overwrite would have given "axy"
+}
+
+TEST_F(RichTextCtrlTest, KeypadPagingAndShiftArrowsGoThroughTheKeyTable)
+{
+    ctrl->ChangeValue(Lines(200, "row %d"));
+    ctrl->SetInsertionPoint(ctrl->XYToPosition(2, 1));
+    Settle();
+    Key(WXK_NUMPAD_PAGEDOWN);
+    const long firstAfter = LineOf(FirstVisible());
+    EXPECT_GT(firstAfter, 5);
+    EXPECT_EQ(LineOf(ctrl->GetInsertionPoint()) - firstAfter, 1);   // the caret kept its place on screen
+    Key(WXK_NUMPAD_PAGEUP);
+    EXPECT_EQ(LineOf(FirstVisible()), 0);
+    EXPECT_EQ(LineOf(ctrl->GetInsertionPoint()), 1);
+
+    // The keypad's arrows give arrows with NumLock on and Shift held (the keypad's digits without
+    // Shift): two right and one left leave one character selected, the active end remembered.
+    ScopedNumLock numLock(true);
+    ASSERT_TRUE(ScopedNumLock::IsOn());
+    ctrl->ChangeValue("abcdefgh");
+    ctrl->SetInsertionPoint(3);
+    Key(WXK_NUMPAD_RIGHT, wxMOD_SHIFT);
+    Key(WXK_NUMPAD_RIGHT, wxMOD_SHIFT);
+    Key(WXK_NUMPAD_LEFT, wxMOD_SHIFT);
+    EXPECT_EQ(Selection(), std::make_pair(3L, 4L));
+    EXPECT_EQ(ctrl->GetActiveEnd(), 2);
+    EXPECT_EQ(ctrl->GetValue(), "abcdefgh");
+}
+
+TEST_F(RichTextCtrlTest, WithNumLockOnTheKeypadTypesDigits)
+{
+    ScopedNumLock numLock(true);
+    ASSERT_TRUE(ScopedNumLock::IsOn());
+    ctrl->ChangeValue("ab");
+    ctrl->SetInsertionPoint(1);
+    // The key that is Insert with NumLock off.
+    sim.Char(WXK_NUMPAD_INSERT);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return ctrl->GetValue() == "a0b"; })) << ctrl->GetValue();
+    ASSERT_EQ(Records(), 1u);
+    ctrl->Undo();
+    EXPECT_EQ(ctrl->GetValue(), "ab");
+}
+
 TEST_F(RichTextCtrlTest, PasteInsertsThePlainTextOfFormattedData)
 {
     {
@@ -716,6 +821,50 @@ TEST_F(RichTextCtrlTest, RangeHighlightIsPaintedOverItsRange)
     ASSERT_TRUE(testutil::YieldUntil([&] { return !ctrl->NeedsRecolour(); }));
     ctrl->GetStyle(10, style);
     EXPECT_NE(style.GetBackgroundColour(), yellow);
+}
+
+// Pango draws a hyphen where it wraps a line inside a word of letters (not of digits), and makes room
+// for it: with hyphens a wrapped row of letters would hold one character less than one of digits.
+TEST_F(RichTextCtrlTest, WrappingInsideAWordAddsNoHyphen)
+{
+    ctrl->SetTextFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_TELETYPE)), true);
+    const wxString letters(wxUniChar('w'), 300), digits(wxUniChar('0'), 300);
+    ctrl->ChangeValue(letters + "\n" + digits + "\nwith with with");
+    Settle();
+    ASSERT_EQ(ctrl->GetTextExtent("w").x, ctrl->GetTextExtent("0").x) << "not a fixed-width font";
+    const OdGtkTextView::Row letterRow = ctrl->GetView().RowAt(0);
+    const OdGtkTextView::Row digitRow = ctrl->GetView().RowAt(301);
+    ASSERT_LT(letterRow.next, 300) << "the line does not wrap";
+    EXPECT_EQ(letterRow.next - letterRow.start, digitRow.next - digitRow.start);
+}
+
+TEST_F(RichTextCtrlTest, UndoAndRedoKeepTheFirstVisibleLine)
+{
+    ctrl->ChangeValue(Lines(300, "row %d"));
+    Settle();
+    ctrl->ScrollLines(100);
+    Settle();
+    const wxString topText = ctrl->GetLineText(LineOf(FirstVisible()));
+    ASSERT_EQ(topText, "row 100");
+    // Lines taken out above the view and put back: the same text stays at the top.
+    ctrl->SetSelection(ctrl->XYToPosition(0, 10), ctrl->XYToPosition(0, 20));
+    Key(WXK_DELETE);
+    Settle();
+    ASSERT_EQ(ctrl->GetLineText(LineOf(FirstVisible())), topText);
+    ctrl->Undo();
+    EXPECT_TRUE(testutil::YieldUntil([&] { return ctrl->GetLineText(LineOf(FirstVisible())) == topText; }));
+    ctrl->Redo();
+    EXPECT_TRUE(testutil::YieldUntil([&] { return ctrl->GetLineText(LineOf(FirstVisible())) == topText; }));
+
+    // The whole text deleted and put back shows its start, the restored text selected.
+    const wxString all = ctrl->GetValue();
+    ctrl->SelectAll();
+    Key(WXK_DELETE);
+    ASSERT_EQ(ctrl->GetValue(), "");
+    ctrl->Undo();
+    EXPECT_EQ(ctrl->GetValue(), all);
+    EXPECT_EQ(Selection(), std::make_pair(0L, ctrl->GetLastPosition()));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return !ctrl->HasIdleWorkPending() && LineOf(FirstVisible()) == 0; }));
 }
 
 TEST_F(RichTextCtrlTest, ApplyingAFormatKeepsTheFirstVisibleLine)

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <random>
+#include <set>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testutil::ReadBytes;
 using testutil::TempDir;
@@ -604,4 +606,159 @@ TEST(Settings, ColourText)
         const wxColour colour(v, 255 - v, (v * 7) & 0xFF);
         EXPECT_EQ(OdColourFromText(OdColourToText(colour)), colour);
     }
+}
+
+namespace {
+
+// An unread part as "line: element", "line: outside" or "whole file".
+std::vector<wxString> UnreadParts(const OdSettings& s)
+{
+    std::vector<wxString> parts;
+    for (const OdUnreadPart& part : s.GetUnreadParts()) {
+        if (part.kind == OdUnreadPart::WholeFile)
+            parts.push_back("whole file");
+        else
+            parts.push_back(wxString::Format("%lu: ", static_cast<unsigned long>(part.line))
+                            + (part.kind == OdUnreadPart::OutsideSections ? wxString("outside") : part.element));
+    }
+    return parts;
+}
+
+const char* const threeRoots = "<ver0_3>\n"
+                               "<root00>\n<root_name>A</root_name>\n<root_path>/a</root_path>\n<split>1</split>\n</root00>\n"
+                               "<root01>\n<root_name>B</root_name>\n<root_path>/b</root_path>\n<split>2</split>\n</root01>\n"
+                               "<root02>\n<root_name>C</root_name>\n<root_path>/c</root_path>\n<split>3</split>\n</root02>\n"
+                               "</ver0_3>\n";
+
+// The text with every `what` replaced.
+std::string Replaced(std::string text, const std::string& what, const std::string& with)
+{
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+}  // namespace
+
+// What of a file the readers pass over or cut short is named with its line; what they read whole,
+// including values that hold markup and sections of newer releases, is not.
+TEST(Settings, UnreadPartsAreNamedWithTheirLines)
+{
+    auto full = OdSettings::Defaults();
+    FillEveryField(*full);
+    full->ins_string = Strings({"<b>bold</b>", "a < b > c"});
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<wxString> parts;
+        std::vector<wxString> roots;   // checked when not empty
+    } cases[] = {
+        {"everything_the_program_writes", full->ToBytes(), {}, {}},
+        {"empty_file", "", {}, {".=."}},
+        {"only_line_ends_and_spaces", "\n\r\n \t\n", {}, {}},
+        {"three_roots", threeRoots, {}, {"A=/a", "B=/b", "C=/c"}},
+        {"mistyped_end_of_a_root_block", Replaced(threeRoots, "</root01>", "</root1>"),
+         {"7: <ver0_3> <root01>"}, {"A=/a"}},
+        {"mistyped_end_of_a_value_in_a_root", Replaced(threeRoots, "/b</root_path>", "/b</root_pat>"),
+         {"9: <ver0_3> <root01> <root_path>", "12: <ver0_3> <root02>"}, {"A=/a"}},
+        {"root_without_its_split", Replaced(threeRoots, "<split>2</split>", ""),
+         {"7: <ver0_3> <root01>", "12: <ver0_3> <root02>"}, {"A=/a"}},
+        {"root_numbers_with_a_gap", Replaced(threeRoots, "root01>", "root07>"),
+         {"12: <ver0_3> <root02>", "7: <ver0_3> <root07>"}, {"A=/a"}},
+        {"root_named_without_two_digits", Replaced(threeRoots, "root02>", "root2>"),
+         {"12: <ver0_3> <root2>"}, {"A=/a", "B=/b"}},
+        {"section_without_end", "<ver0_1>\n<width>5</width>\n</ver0_1>\n<ver0_5>\n<tab_width>4</tab_width>\n",
+         {"4: <ver0_5>"}, {}},
+        {"text_between_sections", "<ver0_5><tab_width>4</tab_width></ver0_5>\nstray words\n<ver0_7></ver0_7>",
+         {"2: outside"}, {}},
+        {"section_given_twice", "<ver0_5><tab_width>4</tab_width></ver0_5>\n<ver0_5><tab_width>6</tab_width></ver0_5>",
+         {"2: <ver0_5>"}, {}},
+        {"value_cut_at_its_own_end_tag", "<ver0_7>\n<ins_string>a</ins_string>b</ins_string>\n</ver0_7>",
+         {"2: <ver0_7>"}, {}},
+        {"cr_lf_and_cr_line_ends", "<ver0_1>\r\n</ver0_1>\r<ver0_5>\r\n<tab_width>4</tab_width>\rjunk</ver0_5>",
+         {"5: <ver0_5>"}, {}},
+        {"newer_section_and_older_keys",
+         "<ver0_0><root_path>/old</root_path></ver0_0><ver0_1><function01>/bin/ed</function01></ver0_1>"
+         "<ver2_0><later><inner>x</inner></later></ver2_0>",
+         {}, {".=/old"}},
+        {"random_bytes", "\x8f\x01<\xff>ver0_3\xfe\n\x7f<ver0_3", {"1: outside"}, {".=."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = Read(c.file);
+        EXPECT_EQ(UnreadParts(*s), c.parts);
+        if (!c.roots.empty()) {
+            EXPECT_EQ(RootNames(*s), c.roots);
+        }
+    }
+}
+
+TEST(Settings, JunkIsReportedBriefly)
+{
+    std::mt19937 random(11);
+    std::string junk(1 << 20, '\0');
+    for (char& c : junk)
+        c = "<>/ver0_3root\n"[random() % 14];
+    auto s = Read(junk);
+    EXPECT_FALSE(s->GetUnreadParts().empty());
+    EXPECT_LE(s->GetUnreadParts().size(), 20u);
+}
+
+// A file that could not be read whole is kept as it was, beside it, before anything is written over
+// it; the copy is made once; a file read whole is simply replaced.
+TEST(Settings, SaveKeepsADamagedFileBeforeWritingANewOne)
+{
+    TempDir dir;
+    const std::string damaged = Replaced(threeRoots, "</root01>", "</root1>");
+    WriteBytes(dir.File("Od.ini"), damaged);
+    chmod(dir.File("Od.ini").fn_str(), 0600);
+    OdSettings s(dir.Path());
+    ASSERT_EQ(UnreadParts(s), std::vector<wxString>{"7: <ver0_3> <root01>"});
+    s.tab_width = 3;
+    ASSERT_TRUE(s.Save().Ok());
+    ASSERT_FALSE(s.GetKeptCopy().empty());
+    EXPECT_TRUE(s.GetKeptCopy().StartsWith(dir.File("Od.ini.bak-"))) << s.GetKeptCopy();
+    EXPECT_EQ(ReadBytes(s.GetKeptCopy()), damaged);
+    struct stat st;
+    ASSERT_EQ(stat(s.GetKeptCopy().fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the copy is as private as the file";
+    EXPECT_EQ(OdSettings(dir.Path()).tab_width, 3) << "the new file is written after the copy";
+    ASSERT_TRUE(s.Save().Ok());
+    wxArrayString files;
+    wxDir::GetAllFiles(dir.Path(), &files);
+    EXPECT_EQ(files.size(), 2u) << "one copy, however often the settings are saved";
+
+    TempDir clean;
+    WriteBytes(clean.File("Od.ini"), threeRoots);
+    OdSettings whole(clean.Path());
+    EXPECT_TRUE(whole.GetUnreadParts().empty());
+    ASSERT_TRUE(whole.Save().Ok());
+    EXPECT_TRUE(whole.GetKeptCopy().empty());
+    wxArrayString cleanFiles;
+    wxDir::GetAllFiles(clean.Path(), &cleanFiles);
+    EXPECT_EQ(cleanFiles.size(), 1u);
+}
+
+TEST(Settings, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    TempDir dir;
+    // Opening succeeds, reading fails.
+    ASSERT_EQ(symlink("/proc/self/mem", dir.File("Od.ini").fn_str()), 0);
+    OdSettings s(dir.Path());
+    ASSERT_EQ(UnreadParts(s), std::vector<wxString>{"whole file"});
+    EXPECT_EQ(RootNames(s), std::vector<wxString>{".=."});
+    EXPECT_FALSE(s.Save().Ok()) << "no copy can be made, so nothing is written";
+    struct stat st;
+    ASSERT_EQ(lstat(dir.File("Od.ini").fn_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(Settings, KeptCopyNames)
+{
+    const wxDateTime when(5, wxDateTime::Mar, 2026, 14, 7, 9);
+    std::set<wxString> taken;
+    auto exists = [&taken](const wxString& path) { return taken.count(path) > 0; };
+    EXPECT_EQ(OdSettings::KeptCopyName("/c/Od.ini", when, exists), "/c/Od.ini.bak-20260305-140709");
+    taken = {"/c/Od.ini.bak-20260305-140709", "/c/Od.ini.bak-20260305-140709-2"};
+    EXPECT_EQ(OdSettings::KeptCopyName("/c/Od.ini", when, exists), "/c/Od.ini.bak-20260305-140709-3");
 }

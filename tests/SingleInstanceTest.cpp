@@ -43,7 +43,11 @@ TEST(SingleInstance, SecondStartShowsMessageAndAsksTheFirstToRestore)
     OdInstanceChannel first(OndrelApp::InstanceName());
     ASSERT_FALSE(first.IsAnotherRunning());
     bool restoreAsked = false;
-    first.Listen([&] { restoreAsked = true; });
+    wxArrayString pathsToShow;
+    first.Listen([&](const wxArrayString& paths) {
+        restoreAsked = true;
+        pathsToShow = paths;
+    });
 
     testutil::WriteBytes(dir.File("Od.ini"), "<ver1_0>\n\t<check_double_exec>1</check_double_exec>\n</ver1_0>\n");
     wxExecuteEnv env;
@@ -55,14 +59,24 @@ TEST(SingleInstance, SecondStartShowsMessageAndAsksTheFirstToRestore)
     bool ended = false;
     int exitCode = -1;
     second->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& e) { ended = true; exitCode = e.GetExitCode(); });
-    long pid = wxExecute("./ondrel -i" + dir.Path(), wxEXEC_ASYNC, second, &env);
+    // A file given to the second start is handed to the running instance to show.
+    testutil::WriteBytes(dir.File("note one.txt"), "n\r\n");
+    const char* argv[] = {"./ondrel", nullptr, nullptr, nullptr};
+    wxCharBuffer settingsArg = ("-i" + dir.Path()).utf8_str();
+    wxCharBuffer fileArg = dir.File("note one.txt").utf8_str();
+    argv[1] = settingsArg.data();
+    argv[2] = fileArg.data();
+    long pid = wxExecute(argv, wxEXEC_ASYNC, second, &env);
     ASSERT_NE(pid, 0);
 
     // The second start shows "You have already use Ondrel." and nothing else; answer it.
-    long found = wxExecute("xdotool search --sync --onlyvisible --name \"^Ondrel Dialog$\" windowfocus --sync key Return",
+    // Bounded: a dialog that never shows must fail the test, not hang the run.
+    long found = wxExecute("timeout 20 xdotool search --sync --onlyvisible --name \"^Ondrel Dialog$\" windowfocus --sync key Return",
                            wxEXEC_SYNC);
     EXPECT_EQ(found, 0);
     EXPECT_TRUE(testutil::YieldUntil([&] { return restoreAsked; }, 10000)) << "the running instance was not asked";
+    ASSERT_EQ(pathsToShow.size(), 1u);
+    EXPECT_EQ(pathsToShow[0], dir.File("note one.txt"));
     EXPECT_TRUE(testutil::YieldUntil([&] { return ended; }, 10000)) << "the second start did not end";
     EXPECT_NE(exitCode, 0) << "the second start must end without running";
     if (!ended)

@@ -1,14 +1,19 @@
+#include "PagesTestUtil.h"
 #include "RunningWindowManager.h"
 #include "TestHarness.h"
 #include "app/OdCommandLine.h"
+#include "app/OdMessages.h"
+#include "app/OndrelApp.h"
 #include "frame/OdHotKey.h"
 #include "frame/OdStatusThreads.h"
-#include "platform/OdDesktop.h"
+#include "settings/OdSettings.h"
 
 #include <wx/filename.h>
 #include <wx/process.h>
-#include <wx/stdpaths.h>
 #include <wx/tokenzr.h>
+#include <wx/utils.h>
+
+#include <chrono>
 
 TEST(CommandLine, FlagsAndRelativeFolders)
 {
@@ -83,11 +88,11 @@ struct RecordingSink {
 TEST(StatusMessages, LaterMessageReplacesAndEarlierEndClears)
 {
     RecordingSink rec;
-    OdStartStatusMessage(rec.sink, "first", 1000);
+    // The second starts while the first is shown and outlasts it by far.
+    OdStartStatusMessage(rec.sink, "first", 300);
     ASSERT_TRUE(testutil::YieldUntil([&] { return rec.writes.size() == 1; }));
-    wxMilliSleep(500);
-    OdStartStatusMessage(rec.sink, "second", 1000);
-    ASSERT_TRUE(testutil::YieldUntil([&] { return rec.writes.size() == 4; }, 4000));
+    OdStartStatusMessage(rec.sink, "second", 2000);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return rec.writes.size() == 4; }, 5000));
     // first shown, second replaces it, the first's end clears the field while the second still runs,
     // then the second's end clears it again.
     ASSERT_EQ(rec.writes.size(), 4u);
@@ -105,9 +110,8 @@ TEST(StatusMessages, DetachedSinkDropsLateWrites)
     OdStartStatusMessage(rec.sink, "pending", 100);
     ASSERT_TRUE(testutil::YieldUntil([&] { return rec.writes.size() == 1; }));
     rec.sink->Detach();
-    wxMilliSleep(250);
-    for (int i = 0; i < 20; ++i)
-        wxYield();
+    // Well past the message's end, its clearing write never arrives.
+    EXPECT_FALSE(testutil::YieldUntil([&] { return rec.writes.size() > 1; }, 600));
     EXPECT_EQ(rec.writes.size(), 1u);
 }
 
@@ -127,96 +131,279 @@ TEST(StatusClock, StopsPromptlyAndWritesFieldThree)
 
 namespace {
 
-void DrainInto(wxInputStream* stream, wxString& into)
-{
-    char buf[4096];
-    while (stream && stream->CanRead()) {
-        stream->Read(buf, sizeof buf);
-        if (stream->LastRead() == 0)
-            break;
-        into += wxString::FromUTF8(buf, stream->LastRead());
+// The built program started in this folder (where its Files folder is) as a user would start it,
+// driven through its windows with xdotool. Only this process is ever ended by the test.
+class StartedProgram {
+public:
+    // With `captureOutput`, what it writes on its standard output and error is kept for Output().
+    explicit StartedProgram(const wxString& arguments, bool captureOutput = false)
+    {
+        wxExecuteEnv env;
+        wxGetEnvMap(&env.env);
+        env.cwd = wxGetCwd();
+        // Leak reports of the toolkit would fail a sanitizer build's run at exit.
+        if (!env.env.count("ASAN_OPTIONS"))
+            env.env["ASAN_OPTIONS"] = "detect_leaks=0";
+        process = new wxProcess;
+        process->Bind(wxEVT_END_PROCESS, [this](wxProcessEvent& event) {
+            ended = true;
+            exitCode = event.GetExitCode();
+        });
+        if (captureOutput)
+            process->Redirect();
+        pid = wxExecute("./ondrel " + arguments, wxEXEC_ASYNC, process, &env);
     }
-}
+    ~StartedProgram()
+    {
+        if (pid > 0 && !ended) {
+            wxKill(pid, wxSIGKILL);
+            testutil::YieldUntil([this] { return ended; }, 10000);
+        }
+        if (ended)
+            delete process;
+        else
+            process->Detach();   // deletes itself when the end is reported
+    }
 
-}  // namespace
+    bool Started() const { return pid > 0; }
+    // Waits for the program's end; its exit code, -1 while it runs.
+    int WaitForEnd(int timeoutMs = 20000)
+    {
+        testutil::YieldUntil([this] { DrainOutput(); return ended; }, timeoutMs);
+        DrainOutput();
+        return ended ? exitCode : -1;
+    }
+    // Ends the program by its process id with the signal a desktop session sends; its exit code.
+    int Terminate()
+    {
+        if (pid > 0 && !ended)
+            wxKill(pid, wxSIGTERM);
+        return WaitForEnd();
+    }
+    // What the program wrote so far (with captureOutput), both streams together.
+    const wxString& Output()
+    {
+        DrainOutput();
+        return output;
+    }
+    bool HasEnded() const { return ended; }
 
-namespace {
+    // The id of a visible window of this program whose title matches `titlePattern`, waited for;
+    // `other` is not taken (a window that was closed and comes again); 0 when none comes.
+    unsigned long WaitForWindow(const wxString& titlePattern, unsigned long other = 0, int timeoutSeconds = 30)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        while (std::chrono::steady_clock::now() < end && !ended) {
+            // --sync waits inside xdotool until a match is there; the time limit ends a wait for nothing.
+            for (unsigned long id : Windows(wxString::Format(
+                     "timeout 3 xdotool search --sync --all --onlyvisible --pid %ld --name \"%s\"", pid, titlePattern)))
+                if (id != other)
+                    return id;
+            DrainOutput();
+            wxYield();
+        }
+        return 0;
+    }
+    // The visible windows of this program.
+    std::vector<unsigned long> VisibleWindows() const
+    {
+        return Windows(wxString::Format("xdotool search --all --onlyvisible --pid %ld", pid));
+    }
+    // Keys sent to a window after giving it the focus.
+    bool Keys(unsigned long window, const wxString& keys) const
+    {
+        return wxExecute(wxString::Format("xdotool windowfocus --sync %lu key --delay 60 %s", window, keys), wxEXEC_SYNC) == 0;
+    }
 
-// Starts the program built beside this test with `settingsFolder`, waits for its main window and
-// ends it by its process id; returns what it wrote on its standard error (and output).
-wxString StartAndEndTheProgram(const wxString& settingsFolder)
-{
-    const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
-    const wxString program = folder + "/ondrel";
-    EXPECT_TRUE(wxFileExists(program)) << program;
-    // Its Files folder is beside it.
-    const wxString workArg = "-d" + folder, settingsArg = "-i" + settingsFolder;
-    const wchar_t* argv[] = {program.wc_str(), workArg.wc_str(), settingsArg.wc_str(), nullptr};
+private:
+    static std::vector<unsigned long> Windows(const wxString& command)
+    {
+        wxArrayString out, errors;
+        wxExecute(command, out, errors, wxEXEC_SYNC);
+        std::vector<unsigned long> ids;
+        for (const wxString& line : out) {
+            unsigned long id = 0;
+            if (line.ToULong(&id))
+                ids.push_back(id);
+        }
+        return ids;
+    }
 
+    // A child writing into a full pipe would stop: the pipes are emptied while the test waits.
+    void DrainOutput()
+    {
+        if (!process || !process->IsRedirected())
+            return;
+        for (wxInputStream* stream : {process->GetInputStream(), process->GetErrorStream()}) {
+            char buffer[4096];
+            while (stream && stream->CanRead()) {
+                stream->Read(buffer, sizeof buffer);
+                if (stream->LastRead() == 0)
+                    break;
+                output += wxString::FromUTF8(buffer, stream->LastRead());
+            }
+        }
+    }
+
+    wxProcess* process = nullptr;
+    wxString output;
+    long pid = 0;
     bool ended = false;
-    wxString errors;
-    wxProcess process;
-    process.Redirect();
-    process.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent&) { ended = true; });
-    const long pid = wxExecute(argv, wxEXEC_ASYNC, &process);
-    EXPECT_GT(pid, 0);
-    if (pid <= 0)
-        return errors;
-    auto drain = [&] {
-        DrainInto(process.GetInputStream(), errors);
-        DrainInto(process.GetErrorStream(), errors);
-    };
-    // Started: its main window (640 x 480 without a stored size, less a manager's frame) is on
-    // screen; the splash window is smaller.
-    bool shown = testutil::YieldUntil([&] {
-        drain();
-        unsigned long window = OdForeignWindows::FindByPid(pid);
-        return ended || (window && OdForeignWindows::GetGeometry(window).width > 600);
-    }, 30000);
-    EXPECT_TRUE(shown && !ended) << "the main window never came";
-    wxProcess::Kill(static_cast<int>(pid), wxSIGTERM);
-    if (!testutil::YieldUntil([&] { drain(); return ended; }, 10000)) {
-        // The process object lives on this stack: the child must be gone before it is.
-        wxProcess::Kill(static_cast<int>(pid), wxSIGKILL);
-        testutil::YieldUntil([&] { drain(); return ended; }, 10000);
-    }
-    drain();
-    return errors;
+    int exitCode = -1;
+};
+
+bool CanDriveTheProgram()
+{
+    return wxFileExists("./ondrel") && wxExecute("which xdotool", wxEXEC_SYNC) == 0;
+}
+
+const char* const dialogTitle = "^Ondrel Dialog$";
+const char* const mainTitle = "^Ondrel 1.3d$";
+
+std::string SettingsWithRoot(const wxString& rootPath)
+{
+    return ("<ver0_3>\n<root00>\n<root_name>notes</root_name>\n<root_path>" + rootPath.utf8_string()
+            + "</root_path>\n<split>-1</split>\n</root00>\n</ver0_3>\n<ver0_5>\n<tab_width>4</tab_width>\n</ver0_5>\n");
 }
 
 }  // namespace
 
-TEST(Startup, TheProgramStartsWithoutWarningsOnStderr)
+// A start whose root folder is missing, driven through each choice of the question with keys: the
+// question is the program's only window (the splash gives way), every choice works and none crashes
+// (the sanitizer build runs this too); only a normal exit writes the settings, with the root as it was.
+TEST(Startup, MissingRootEachChoice)
 {
-    // A notes root as a user has it after a first run: folders expanded, a note to reopen.
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "needs the built program and xdotool";
+    const struct {
+        const char* name;
+        const char* keys;   // from the first choice, Retry
+        bool exits;         // the program ends at once, writing nothing
+        bool retries;       // the question comes again until the folder is made
+    } rows[] = {
+        {"exit", "Down Return", true, false},
+        {"current_folder", "Down Down Return", false, false},
+        {"retry", "Return", false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testutil::TempDir dir;
+        const wxString missing = dir.File("notes");
+        const std::string settings = SettingsWithRoot(missing);
+        testutil::WriteBytes(dir.File("Od.ini"), settings);
+        StartedProgram program("-i" + dir.Path());
+        ASSERT_TRUE(program.Started());
+
+        const unsigned long question = program.WaitForWindow(dialogTitle);
+        ASSERT_NE(question, 0u) << "no question";
+        EXPECT_EQ(program.VisibleWindows(), std::vector<unsigned long>{question}) << "something covers the question";
+        ASSERT_TRUE(program.Keys(question, row.keys));
+        if (row.exits) {
+            EXPECT_EQ(program.WaitForEnd(), 0);
+            EXPECT_EQ(testutil::ReadBytes(dir.File("Od.ini")), settings) << "leaving at once writes nothing";
+            continue;
+        }
+        if (row.retries) {
+            const unsigned long again = program.WaitForWindow(dialogTitle, question);
+            ASSERT_NE(again, 0u) << "the question does not come again while the folder is missing";
+            pagestest::MakeFolder(missing);
+            ASSERT_TRUE(program.Keys(again, "Return"));
+        }
+        const unsigned long main = program.WaitForWindow(mainTitle);
+        ASSERT_NE(main, 0u) << "no main window";
+        ASSERT_TRUE(program.Keys(main, "alt+x"));
+        EXPECT_EQ(program.WaitForEnd(), 0);
+        const std::string written = testutil::ReadBytes(dir.File("Od.ini"));
+        EXPECT_NE(written.find("<root_path>" + missing.utf8_string() + "</root_path>"), std::string::npos)
+            << "the configured root is kept";
+        EXPECT_NE(written.find("<tab_width>4</tab_width>"), std::string::npos);
+        EXPECT_NE(written.find("<font_face>"), std::string::npos) << "settings written at exit";
+    }
+}
+
+// A settings file with a mistyped end tag: the start says so, and the file is kept as it was beside
+// the one written at exit.
+TEST(Startup, DamagedSettingsAreReportedAndKept)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "needs the built program and xdotool";
+    testutil::TempDir dir;
+    pagestest::MakeFolder(dir.File("notes"));
+    std::string damaged = SettingsWithRoot(dir.File("notes"));
+    damaged.replace(damaged.find("</root00>"), 9, "</root0>");
+    testutil::WriteBytes(dir.File("Od.ini"), damaged);
+    StartedProgram program("-i" + dir.Path());
+    ASSERT_TRUE(program.Started());
+    const unsigned long message = program.WaitForWindow(dialogTitle);
+    ASSERT_NE(message, 0u) << "the damage is not reported";
+    ASSERT_TRUE(program.Keys(message, "Return"));
+    const unsigned long main = program.WaitForWindow(mainTitle);
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(program.Keys(main, "alt+x"));
+    EXPECT_EQ(program.WaitForEnd(), 0);
+
+    wxArrayString kept;
+    wxDir::GetAllFiles(dir.Path(), &kept, "Od.ini.bak-*", wxDIR_FILES);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(testutil::ReadBytes(kept[0]), damaged);
+    const std::string written = testutil::ReadBytes(dir.File("Od.ini"));
+    EXPECT_NE(written.find("<font_face>"), std::string::npos) << "a new file is written at exit";
+    EXPECT_EQ(written.find("</root0>"), std::string::npos);
+}
+
+// What the start tells about a damaged settings file: the file, each part with its line, at most eight,
+// and the copy that will be kept.
+TEST(Startup, UnreadSettingsMessage)
+{
+    std::string file = "<ver0_5><tab_width>4</tab_width></ver0_5>\nstray\n";
+    for (int n = 0; n < 10; ++n)
+        file += "<ver0_5></ver0_5>\n";
+    auto settings = OdSettings::FromBytes(file, "/home/u/.config/Od.ini");
+    ASSERT_EQ(settings->GetUnreadParts().size(), 11u);
+    const wxString text = OndrelApp::UnreadSettingsText(*settings);
+    EXPECT_TRUE(text.StartsWith(OdMsg(192) + "\n/home/u/.config/Od.ini\n")) << text;
+    EXPECT_NE(text.Find(wxString::Format(OdMsg(193), 2ul, OdMsg(194))), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find(wxString::Format(OdMsg(193), 3ul, "<ver0_5>")), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find(wxString::Format(OdMsg(193), 10ul, "<ver0_5>")), wxNOT_FOUND) << "only eight are named";
+    EXPECT_NE(text.Find(wxString::Format(OdMsg(199), 3ul)), wxNOT_FOUND) << text;
+    EXPECT_TRUE(text.EndsWith(wxString::Format(OdMsg(196), "/home/u/.config/Od.ini.bak-YYYYMMDD-HHMMSS"))) << text;
+}
+
+// A normal start prints nothing on its standard error: no toolkit warning about a control given a
+// negative size while the window is laid out for the first time. Started on a bare display and
+// under a window manager (which shows a new window only once it has told the size of its frame),
+// with a root whose folders were left open and a note to show again.
+TEST(Startup, ANormalStartWritesNoWarnings)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "needs the built program and xdotool";
     testutil::TempDir dir;
     const wxString notes = dir.File("notes");
-    wxFileName::Mkdir(notes + "/Journal", 0777, wxPATH_MKDIR_FULL);
+    pagestest::MakeFolder(notes + "/Journal");
     testutil::WriteBytes(notes + "/Welcome.txt", "Welcome\r\nThe first note.\r\n");
     testutil::WriteBytes(notes + "/Journal/today.txt", "today\r\n");
     const std::string settings =
-        ("<ver0_3>\n<root00>\n<root_name>Notes</root_name>\n<root_path>" + notes +
-         "</root_path>\n<split>200</split>\n</root00>\n</ver0_3>\n<ver0_6>\n<extend_dir>" + notes +
-         "</extend_dir>\n<extend_dir>" + notes + "/Journal</extend_dir>\n<last_edited>" + notes +
-         "/Welcome.txt</last_edited>\n</ver0_6>\n")
+        ("<ver0_3>\n<root00>\n<root_name>Notes</root_name>\n<root_path>" + notes
+         + "</root_path>\n<split>200</split>\n</root00>\n</ver0_3>\n<ver0_6>\n<extend_dir>" + notes
+         + "</extend_dir>\n<extend_dir>" + notes + "/Journal</extend_dir>\n<last_edited>" + notes
+         + "/Welcome.txt</last_edited>\n</ver0_6>\n")
             .utf8_string();
-    // On a bare display, then under a window manager, which shows a new window only once it has
-    // told the size of its frame.
     for (bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "with a window manager" : "on a bare display");
         testutil::WriteBytes(dir.File("Od.ini"), settings);
         std::unique_ptr<testutil::RunningWindowManager> manager;
         if (managed) {
             manager = std::make_unique<testutil::RunningWindowManager>();
-            if (!manager->IsRunning()) {
-                ADD_FAILURE() << "openbox did not start (scripts/deps.sh installs it)";
-                continue;
-            }
+            ASSERT_TRUE(manager->IsRunning()) << "openbox did not start (scripts/deps.sh installs it)";
         }
-        wxStringTokenizer lines(StartAndEndTheProgram(dir.Path()), "\n");
+        StartedProgram program("-i" + dir.Path(), true);
+        ASSERT_TRUE(program.Started());
+        EXPECT_NE(program.WaitForWindow(mainTitle), 0u) << "no main window" << program.Output();
+        EXPECT_EQ(program.Terminate(), 0) << program.Output();
+        wxStringTokenizer lines(program.Output(), "\n");
         while (lines.HasMoreTokens()) {
-            wxString line = lines.GetNextToken();
-            EXPECT_FALSE(line.Contains("CRITICAL") || line.Contains("WARNING"))
-                << (managed ? "with" : "without") << " a window manager: " << line;
+            const wxString line = lines.GetNextToken();
+            EXPECT_FALSE(line.Contains("CRITICAL") || line.Contains("WARNING")) << line;
         }
     }
 }

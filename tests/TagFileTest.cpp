@@ -14,6 +14,7 @@
 #include <wx/zipstrm.h>
 
 #include <map>
+#include <set>
 #include <sys/stat.h>
 
 using tagtest::AddConnect;
@@ -377,13 +378,57 @@ TEST(TagXml, NestingDepthIsCheckedBeforeParsing)
         {"<ODZ><Connect><Point X=\"1\"/></Connect></ODZ>", 2},
         {"<?xml version=\"1.0\"?><!-- <a><a><a> --><ODZ a='>'></ODZ>", 1},
         {"<ODZ><![CDATA[<a><a><a>]]><T>x</T></ODZ>", 2},
-        {"<!DOCTYPE ODZ [<!ELEMENT ODZ ANY>]><ODZ><a><b/></a></ODZ>", 2},
+        {"<?pi <a><a><a> ?><ODZ><a b=\"<\"/></ODZ>", 1},
         {"<a><b><c></c></b></a>", 3},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(OdTagXml::NestingWithin(c.xml, std::strlen(c.xml), c.depth)) << c.xml;
-        EXPECT_FALSE(OdTagXml::NestingWithin(c.xml, std::strlen(c.xml), c.depth - 1)) << c.xml;
+        EXPECT_TRUE(OdTagXml::Screen(c.xml, std::strlen(c.xml), c.depth)) << c.xml;
+        EXPECT_FALSE(OdTagXml::Screen(c.xml, std::strlen(c.xml), c.depth - 1)) << c.xml;
     }
+}
+
+// Each row hides a deeply nested body from a count that would follow the document type's brackets
+// or read the bytes as 8-bit markup; the parser would build that body and overflow the stack freeing
+// it. Every one is refused before parsing, and opening it as a tag file gives an error, not a crash.
+TEST_F(TagFile, DocumentTypesAndOtherMarkupTheDepthCountCannotFollowAreRefused)
+{
+    const std::string deep = Repeat("<a>", 200000) + Repeat("</a>", 200000);
+    auto utf16le = [](const std::string& ascii) {
+        std::string out = "\xFF\xFE";
+        for (char c : ascii)
+            out += std::string{c, '\0'};
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string xml;
+    } cases[] = {
+        {"bracket in a comment of the internal subset", "<!DOCTYPE ODZ [<!-- [ -->]><ODZ>" + deep + "</ODZ>"},
+        {"bracket in an entity value", "<!DOCTYPE ODZ [<!ENTITY x \"[\">]><ODZ>" + deep + "</ODZ>"},
+        {"entities that nest elements",
+         "<!DOCTYPE ODZ [<!ENTITY e \"" + deep + "\">]><ODZ>&e;</ODZ>"},
+        {"document type without a subset", "<!DOCTYPE ODZ><ODZ/>"},
+        {"declaration outside a document type", "<!ELEMENT ODZ ANY><ODZ/>"},
+        {"UTF-16 with a byte-order mark", utf16le("<ODZ>" + Repeat("<a>", 100) + Repeat("</a>", 100) + "</ODZ>")},
+        {"NUL byte", std::string("<ODZ>\0</ODZ>", 12)},
+        {"end tag before its start", "</a></a></a></a><ODZ>" + Repeat("<a>", 66) + Repeat("</a>", 66) + "</ODZ>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(OdTagXml::Screen(c.xml.data(), c.xml.size(), OdTagXml::MaxDepth)) << c.name;
+        wxXmlDocument doc;
+        EXPECT_FALSE(OdTagXml::Parse(c.xml.data(), c.xml.size(), doc)) << c.name;
+
+        MakeZip(scratch.File("doctype.odz"), {{"OndrelTag.xml", c.xml}});
+        OdTagCanvas canvas;
+        EXPECT_FALSE(canvas.OpenTagFile(scratch.File("doctype.odz")).Ok()) << c.name;
+        EXPECT_EQ(canvas.GetLastFileError(), OdTagFileError::Xml) << c.name;
+        EXPECT_EQ(canvas.GetItems().GetCount(), 0u) << c.name;
+    }
+
+    // The same documents without the document type are still read.
+    const std::string plain = std::string(kHeader) + "<!-- [ --><ODZ><Text><Base ID=\"1\"/></Text></ODZ>";
+    wxXmlDocument doc;
+    EXPECT_TRUE(OdTagXml::Parse(plain.data(), plain.size(), doc));
 }
 
 TEST_F(TagFile, MissingCompanionsAndDanglingIdsAreTolerated)
@@ -419,12 +464,29 @@ TEST_F(TagFile, MissingCompanionsAndDanglingIdsAreTolerated)
     EXPECT_EQ(zeroStart->GetEnd(), items[1]);
     EXPECT_EQ(*zeroStart->GetPoints()[0], OdPos(0, 2)) << "a value without a number reads as 0";
 
-    // What was read can be drawn, hit and edited without trouble.
+    // What was read can be drawn, hit and edited: the text box (0, 10, 10 x 10) is drawn with its
+    // border where the mapping puts it, a click inside picks it, and moving it drags the connector
+    // end attached to it.
+    canvas.SetScrollOrigin(OdPos(20, 60));
     wxBitmap bmp(100, 100);
-    wxMemoryDC dc(bmp);
-    items.Draw(dc, canvas.GetVersion());
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxBLUE_BRUSH);
+        dc.Clear();
+        items.Draw(dc, canvas.GetVersion());
+    }
+    wxImage drawn = bmp.ConvertToImage();
+    EXPECT_TRUE(drawn.GetRed(20, 50) < 0x40 && drawn.GetGreen(20, 50) < 0x40 && drawn.GetBlue(20, 50) < 0x40)
+        << "the border, in the default line colour (black): " << std::hex << Rgb(drawn, 20, 50);
+    EXPECT_EQ(Rgb(drawn, 25, 55), 0xFFFFFFL) << "the fill, in the default back colour";
     OdTagItemArray picked(nullptr);
-    items.SelectAt(OdPos(3, 3), 0, picked);
+    ASSERT_TRUE(items.SelectAt(OdPos(3, 3), 0, picked));
+    ASSERT_EQ(picked.GetCount(), 1u);
+    EXPECT_EQ(picked[0], items[0]);
+    const OdPos endBefore = *oneEnd->GetPoints()[0];
+    picked.MoveAll(OdPos(5, -5));
+    EXPECT_EQ(items[0]->GetRect(), OdTagRect(5, 5, 10, 10));
+    EXPECT_EQ(*oneEnd->GetPoints()[0], OdPos(endBefore.x + 5, endBefore.y - 5));
     picked.Clear();
 }
 
@@ -535,7 +597,9 @@ TEST_F(TagFile, ImportAddsItemsOffsetAsOneUndoableEdit)
     EXPECT_EQ(static_cast<OdTagItemText*>(items[3])->GetText(), "a");
     auto* pasted = static_cast<OdTagItemConnect*>(items[5]);
     EXPECT_EQ(*pasted->GetPoints()[0], OdPos(20, 80)) << "connector points are not offset";
-    EXPECT_EQ(pasted->GetStart(), a) << "IDs resolve to the first items bearing them: the sources";
+    EXPECT_EQ(pasted->GetStart(), items[3]) << "a pasted connector joins the pasted copies, not their sources";
+    EXPECT_EQ(pasted->GetEnd(), items[4]);
+    EXPECT_EQ(a->GetConnectors()->GetCount(), 1u) << "only the connector copied from";
     EXPECT_NE(items[3]->GetId(), a->GetId()) << "pasted items get identities of their own";
 
     ASSERT_TRUE(canvas.ImportTagFile(copy).Ok());
@@ -605,4 +669,189 @@ TEST_F(TagFile, ScratchFolderLayout)
     else
         EXPECT_TRUE(OdTagCanvas::GetScratchBase().EndsWith("/ondrel"));
     OdTagCanvas::SetScratchBase(scratch.Dir().Path());
+}
+
+// Pictures the toolkit cannot decode, pictures another program encoded, companion texts that are not
+// UTF-8 and entries no item reads: after opening, edits elsewhere on the canvas, undo and redo, and
+// saving, each entry holds the bytes it held, in the saved file and in a copy pasted from it.
+TEST_F(TagFile, EntriesGoBackByteForByte)
+{
+    wxImage picture = TestImage(32, 16, 5);
+    picture.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 0);
+    const std::string uncompressed = PngBytes(picture);
+    const std::string valid = PngBytes(TestImage(32, 16, 5));
+    ASSERT_NE(uncompressed, valid) << "the fixture must differ from our own encoding";
+    ASSERT_GT(valid.size(), 100u);
+
+    struct Case {
+        const char* name;
+        std::string picture;
+        bool decodable;
+    } cases[] = {
+        {"truncated PNG", valid.substr(0, valid.size() / 2), false},
+        {"damaged PNG data", valid.substr(0, 40) + std::string(30, 'x') + valid.substr(70), false},
+        {"not a picture at all", "GIF89a but not really", false},
+        {"PNG another program encoded", uncompressed, true},
+    };
+    const std::string companion = "caf\xE9 au lait\rline two\r\n";
+    const std::string unknown = "notes another program put here\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxString path = scratch.File("pic.odz");
+        MakeZip(path, {{"OndrelTag.xml",
+                        std::string(kHeader) +
+                            "<ODZ><Text><Base X=\"0\" Y=\"10\" W=\"40\" H=\"10\" ID=\"5\"/></Text>"
+                            "<Image FileName=\"photo.PNG\"><Base X=\"50\" Y=\"10\" W=\"40\" H=\"40\" ID=\"6\"/></Image>"
+                            "<Connect StartID=\"5\" EndID=\"6\"><Point X=\"20\" Y=\"5\"/><Point X=\"70\" Y=\"-10\"/>"
+                            "<Base/></Connect></ODZ>"},
+                       {"photo.PNG", c.picture},
+                       {"5d.txt", companion},
+                       {"notes.md", unknown}});
+
+        OdTagCanvas canvas;
+        ASSERT_TRUE(canvas.OpenTagFile(path).Ok());
+        ASSERT_EQ(canvas.GetItems().GetCount(), 3u) << Describe(canvas);
+        auto* text = dynamic_cast<OdTagItemText*>(canvas.GetItems()[0]);
+        auto* image = dynamic_cast<OdTagItemImage*>(canvas.GetItems()[1]);
+        ASSERT_TRUE(text && image);
+        EXPECT_EQ(image->GetImage().IsOk(), c.decodable);
+
+        // Work on the canvas that leaves these items as they were read.
+        auto* added = AddText(canvas, 0, -100, 30, 10, "added");
+        canvas.GetSelection().Add(text);
+        canvas.GetSelection().Add(image);
+        canvas.GetSelection().MoveAll(OdPos(5, 5));
+        canvas.GetSelection().Clear();
+        canvas.Undo();
+        canvas.Redo();
+        ASSERT_TRUE(canvas.SaveTagFile(canvas.GetItems(), path).Ok());
+
+        auto entries = Entries(path);
+        EXPECT_EQ(entries["photo.PNG"], c.picture);
+        EXPECT_EQ(entries[text->CompanionFileName().utf8_string()], companion);
+        EXPECT_EQ(entries[added->CompanionFileName().utf8_string()], "added\r\n");
+        EXPECT_EQ(entries["notes.md"], unknown);
+        EXPECT_EQ(entries.size(), 5u) << "the document, two texts, the picture and the unknown entry";
+
+        // Opened again and saved again: still the same bytes.
+        OdTagCanvas second(1);
+        ASSERT_TRUE(second.OpenTagFile(path).Ok());
+        ASSERT_TRUE(second.SaveTagFile(second.GetItems(), path).Ok());
+        entries = Entries(path);
+        EXPECT_EQ(entries["photo.PNG"], c.picture);
+        EXPECT_EQ(entries["notes.md"], unknown);
+
+        // Copied through the item clipboard and pasted elsewhere, the picture keeps its bytes.
+        second.GetSelection().Add(second.GetItems()[1]);
+        wxString shared;
+        ASSERT_TRUE(OdTagCanvas::GetScratchFolder(-1, shared).Ok());
+        ASSERT_TRUE(second.SaveTagFile(second.GetSelection(), shared + "/__ItemCopy__.odz").Ok());
+        second.GetSelection().Clear();
+        OdTagCanvas third(2);
+        AddText(third, 0, 0, 10, 10, "there before");
+        ASSERT_TRUE(third.ImportTagFile(shared + "/__ItemCopy__.odz").Ok());
+        ASSERT_TRUE(third.SaveTagFile(third.GetItems(), scratch.File("pasted.odz")).Ok());
+        EXPECT_EQ(Entries(scratch.File("pasted.odz"))["photo.PNG"], c.picture);
+
+        // An edited text keeps the bytes that were not UTF-8; its line ends are the writer's.
+        text->SetText(text->GetText() + "!");
+        ASSERT_TRUE(canvas.SaveTagFile(canvas.GetItems(), path).Ok());
+        EXPECT_EQ(Entries(path)[text->CompanionFileName().utf8_string()], "caf\xE9 au lait\nline two!\r\n");
+    }
+}
+
+TEST_F(TagFile, EntriesNoItemReadsSurviveNewFilesOfTheSameName)
+{
+    const std::string stray = "a picture no item shows";
+    MakeZip(scratch.File("stray.odz"), {{"OndrelTag.xml", std::string(kHeader) + "<ODZ><Text><Base ID=\"1\"/></Text></ODZ>"},
+                                        {"new.PNG", stray}});
+    OdTagCanvas canvas;
+    ASSERT_TRUE(canvas.OpenTagFile(scratch.File("stray.odz")).Ok());
+    auto* image = new OdTagItemImage(&canvas, OdPos(0, 0), OdPos(10, -10), canvas.GetVersion() + 1, "new.PNG",
+                                     TestImage(3, 3, 1));
+    canvas.AddNewItem(image);
+    ASSERT_TRUE(canvas.SaveTagFile(canvas.GetItems(), scratch.File("stray.odz")).Ok());
+    auto entries = Entries(scratch.File("stray.odz"));
+    EXPECT_EQ(entries["new.PNG"], image->GetFileBytes()) << "the item keeps its name";
+    EXPECT_EQ(entries["new_2.PNG"], stray) << "the stray entry moves aside";
+
+    // Opening another file forgets the first one's entries.
+    MakeZip(scratch.File("other.odz"), {{"OndrelTag.xml", std::string(kHeader) + "<ODZ><Text><Base ID=\"1\"/></Text></ODZ>"}});
+    ASSERT_TRUE(canvas.OpenTagFile(scratch.File("other.odz")).Ok());
+    AddText(canvas, 0, 0, 5, 5, "x");
+    ASSERT_TRUE(canvas.SaveTagFile(canvas.GetItems(), scratch.File("other.odz")).Ok());
+    EXPECT_EQ(Entries(scratch.File("other.odz")).size(), 3u) << "the document and two texts";
+}
+
+// Items copied in two other instances carry IDs counted from 1 in each, the same IDs that items of
+// this canvas may bear. Pasted, every connector joins the items it was copied with, never an item
+// already here or one from the other paste; an end whose item was not copied stays free.
+TEST_F(TagFile, PastedConnectorsJoinTheItemsCopiedWithThem)
+{
+    OdTagCanvas canvas;
+    auto* here1 = AddText(canvas, 0, 100, 40, 20, "here 1");
+    auto* here2 = AddText(canvas, 100, 100, 40, 20, "here 2");
+    auto* here3 = AddText(canvas, 200, 100, 40, 20, "here 3");
+    const unsigned id1 = here1->GetId(), id2 = here2->GetId();
+    auto clip = [&](const char* first, const char* second, unsigned from, unsigned to, unsigned loose) {
+        const std::string ids[] = {std::to_string(id1), std::to_string(id2)};
+        return std::vector<std::pair<std::string, std::string>>{
+            {"OndrelTag.xml",
+             std::string(kHeader) + "<ODZ><Text><Base X=\"0\" Y=\"50\" W=\"40\" H=\"20\" ID=\"" + ids[0] + "\"/></Text>"
+                 + "<Text><Base X=\"100\" Y=\"50\" W=\"40\" H=\"20\" ID=\"" + ids[1] + "\"/></Text>"
+                 + "<Connect StartID=\"" + std::to_string(from) + "\" EndID=\"" + std::to_string(to)
+                 + "\"><Point X=\"20\" Y=\"40\"/><Point X=\"120\" Y=\"40\"/><Base/></Connect>"
+                 + "<Connect StartID=\"" + std::to_string(loose) + "\" EndID=\"" + ids[1]
+                 + "\"><Point X=\"-50\" Y=\"40\"/><Point X=\"110\" Y=\"40\"/><Base/></Connect></ODZ>"},
+            {ids[0] + "d.txt", std::string(first) + "\r\n"},
+            {ids[1] + "d.txt", std::string(second) + "\r\n"}};
+    };
+    wxString shared;
+    ASSERT_TRUE(OdTagCanvas::GetScratchFolder(-1, shared).Ok());
+    const wxString copy = shared + "/__ItemCopy__.odz";
+    // The second instance's connector runs the other way; each has a connector from an item that was
+    // not copied (an ID only this canvas knows, and one no item bears).
+    MakeZip(copy, clip("A1", "A2", id1, id2, here3->GetId()));
+    ASSERT_TRUE(canvas.ImportTagFile(copy).Ok());
+    MakeZip(copy, clip("B1", "B2", id2, id1, 999999));
+    ASSERT_TRUE(canvas.ImportTagFile(copy).Ok());
+
+    // here 1, here 2, here 3, A1, A2, A1->A2, free->A2, B1, B2, B2->B1, free->B2
+    auto text = [&](size_t i) { return static_cast<OdTagItemText*>(canvas.GetItems()[i])->GetText(); };
+    auto connect = [&](size_t i) { return dynamic_cast<OdTagItemConnect*>(canvas.GetItems()[i]); };
+    ASSERT_EQ(canvas.GetItems().GetCount(), 11u) << Describe(canvas);
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(text(3), "A1");
+        EXPECT_EQ(text(7), "B1");
+        ASSERT_TRUE(connect(5) && connect(6) && connect(9) && connect(10));
+        EXPECT_EQ(connect(5)->GetStart(), canvas.GetItems()[3]);
+        EXPECT_EQ(connect(5)->GetEnd(), canvas.GetItems()[4]);
+        EXPECT_EQ(connect(6)->GetStart(), nullptr) << "its item was not copied";
+        EXPECT_EQ(connect(6)->GetEnd(), canvas.GetItems()[4]);
+        EXPECT_EQ(connect(9)->GetStart(), canvas.GetItems()[8]);
+        EXPECT_EQ(connect(9)->GetEnd(), canvas.GetItems()[7]);
+        EXPECT_EQ(connect(10)->GetStart(), nullptr);
+        EXPECT_EQ(connect(10)->GetEnd(), canvas.GetItems()[8]);
+        for (OdTagItem* here : {static_cast<OdTagItem*>(here1), static_cast<OdTagItem*>(here2), static_cast<OdTagItem*>(here3)})
+            EXPECT_EQ(here->GetConnectors(), nullptr) << "nothing attaches to the items already here";
+    };
+    check("pasted");
+    std::set<unsigned> ids;
+    for (size_t i = 0; i < canvas.GetItems().GetCount(); ++i)
+        ids.insert(canvas.GetItems()[i]->GetId());
+    EXPECT_EQ(ids.size(), 11u) << "every pasted item bears an ID of its own";
+
+    canvas.Undo();
+    canvas.Undo();
+    EXPECT_FALSE(canvas.GetItems()[3]->IsAlive());
+    canvas.Redo();
+    canvas.Redo();
+    check("undone and redone");
+
+    // Saved and opened again, the connections stay.
+    ASSERT_TRUE(canvas.SaveTagFile(canvas.GetItems(), scratch.File("pasted.odz")).Ok());
+    OdTagCanvas reopened(1);
+    ASSERT_TRUE(reopened.OpenTagFile(scratch.File("pasted.odz")).Ok());
+    EXPECT_EQ(Describe(reopened), Describe(canvas));
 }

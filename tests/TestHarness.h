@@ -53,6 +53,10 @@ private:
     wxString path;
 };
 
+// Waits until the X server has handled every request made so far (windows mapped, moved, resized)
+// and the events that came back are dispatched, so that simulated input meets the windows in place.
+void SettleDisplay();
+
 // Writes bytes to a file, replacing it.
 void WriteBytes(const wxString& path, const std::string& bytes);
 // Reads a whole file as bytes; empty when it cannot be read.

@@ -1,16 +1,17 @@
 #include "TestHarness.h"
 #include "text/OdTextCodec.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
 
 wxString W(const wchar_t* s) { return wxString(s); }
 
-wxString Decode(const std::string& bytes, CharCode code, size_t* replaced = nullptr)
+wxString Decode(const std::string& bytes, CharCode code, OdDecodeLoss* loss = nullptr)
 {
     wxString text;
-    EXPECT_TRUE(OdDecodeText(bytes.data(), bytes.size(), code, text, replaced));
+    EXPECT_TRUE(OdDecodeText(bytes.data(), bytes.size(), code, text, loss));
     return text;
 }
 
@@ -103,28 +104,31 @@ TEST(TextCodec, Utf8ByteOrderMarkSkippedOnlyAtStart)
     EXPECT_EQ(bytes, "abc") << "no byte-order mark is written";
 }
 
-// Bytes a decoder rejects become U+FFFD one sequence at a time; the rest of the text survives.
+// Bytes a decoder rejects become U+FFFD one sequence at a time; the rest of the text survives, and the
+// loss says how many characters were put in and how many bytes they stand for.
 TEST(TextCodec, RejectedSequencesBecomeReplacementCharacters)
 {
-    struct Row { CharCode code; std::string bytes; const wchar_t* text; size_t replaced; };
+    struct Row { CharCode code; std::string bytes; const wchar_t* text; size_t replaced; size_t bytesLost; };
     const Row rows[] = {
-        {CharCode::Utf8, "a\xC0\xAF" "b", L"a\uFFFDb", 1},                      // overlong "/"
-        {CharCode::Utf8, "\xE3\x81" "A", L"\uFFFDA", 1},                         // sequence cut short
-        {CharCode::Utf8, "\xED\xA0\x80!", L"\uFFFD!", 1},                        // surrogate
-        {CharCode::Utf8, "\xF8\x88\x80\x80\x80.", L"\uFFFD.", 1},                // five-byte form
-        {CharCode::Utf8, "\xF4\x90\x80\x80", L"\uFFFD", 1},                      // beyond U+10FFFF
-        {CharCode::Utf8, "a\x80\x80" "b", L"a\uFFFD\uFFFDb", 2},                 // stray continuations
-        {CharCode::Utf8, "ok\xE3\x81", L"ok\uFFFD", 1},                          // cut by the end
-        {CharCode::ShiftJis, "\x81\x20x", L"\uFFFD x", 1},                       // lead before a space
-        {CharCode::ShiftJis, "\x80\xA0\xFD\xFE\xFF", L"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD", 5},
-        {CharCode::ShiftJis, "\x82\xA0\x82", L"\u3042\uFFFD", 1},                // lead at the end
+        {CharCode::Utf8, "a\xC0\xAF" "b", L"a\uFFFDb", 1, 2},                      // overlong "/"
+        {CharCode::Utf8, "\xE3\x81" "A", L"\uFFFDA", 1, 2},                         // sequence cut short
+        {CharCode::Utf8, "\xED\xA0\x80!", L"\uFFFD!", 1, 3},                        // surrogate
+        {CharCode::Utf8, "\xF8\x88\x80\x80\x80.", L"\uFFFD.", 1, 5},                // five-byte form
+        {CharCode::Utf8, "\xF4\x90\x80\x80", L"\uFFFD", 1, 4},                      // beyond U+10FFFF
+        {CharCode::Utf8, "a\x80\x80" "b", L"a\uFFFD\uFFFDb", 2, 2},                 // stray continuations
+        {CharCode::Utf8, "ok\xE3\x81", L"ok\uFFFD", 1, 2},                          // cut by the end
+        {CharCode::ShiftJis, "\x81\x20x", L"\uFFFD x", 1, 1},                       // lead before a space
+        {CharCode::ShiftJis, "\x80\xA0\xFD\xFE\xFF", L"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD", 5, 5},
+        {CharCode::ShiftJis, "\x82\xA0\x82", L"\u3042\uFFFD", 1, 1},                // lead at the end
+        {CharCode::Utf8, "clean \xE3\x81\x82", L"clean \u3042", 0, 0},
     };
     for (const Row& r : rows) {
-        size_t replaced = 99;
-        EXPECT_EQ(Decode(r.bytes, r.code, &replaced), W(r.text)) << r.bytes;
-        EXPECT_EQ(replaced, r.replaced) << r.bytes;
+        OdDecodeLoss loss{99, 99};
+        EXPECT_EQ(Decode(r.bytes, r.code, &loss), W(r.text)) << r.bytes;
+        EXPECT_EQ(loss.characters, r.replaced) << r.bytes;
+        EXPECT_EQ(loss.bytes, r.bytesLost) << r.bytes;
     }
-    // A 0 byte is a character like any other to the decoder (the callers decide where text ends).
+    // A 0 byte is a character like any other to the decoder (the callers decide what it means).
     wxString text = Decode(std::string("a\0b", 3), CharCode::Utf8);
     ASSERT_EQ(text.length(), 3u);
     EXPECT_EQ(text[1], wxUniChar(0));
@@ -136,10 +140,87 @@ TEST(TextCodec, FoldingFindsEveryCrAndOutOfRangeCharacter)
     for (size_t at = 0; at < 40; ++at) {
         std::string bytes = std::string(at, 'a') + "\xF4\x90\x80\x80" + std::string(at % 7, 'b') + "\r" +
                             std::string(25, 'c') + "\r\n" + "d";
-        size_t replaced = 0;
-        wxString text = Decode(bytes, CharCode::Utf8, &replaced);
+        OdDecodeLoss loss;
+        wxString text = Decode(bytes, CharCode::Utf8, &loss);
         EXPECT_EQ(text, wxString(at, 'a') + W(L"\uFFFD") + wxString(at % 7, 'b') + "\n" + wxString(25, 'c') + "\nd")
             << at;
-        EXPECT_EQ(replaced, 1u) << at;
+        EXPECT_EQ(loss.characters, 1u) << at;
+        EXPECT_EQ(loss.bytes, 4u) << at;
     }
+}
+
+// Every line end of a text is written as the one the note was read with.
+TEST(TextCodec, LineEndsAreWrittenAsAsked)
+{
+    struct Row { OdLineEnd lineEnd; const char* bytes; };
+    const Row rows[] = {
+        {OdLineEnd::CrLf, "a\r\nb\r\nc\r\nd\r\n\r\n"},
+        {OdLineEnd::Lf, "a\nb\nc\nd\n\n"},
+        {OdLineEnd::Cr, "a\rb\rc\rd\r\r"},
+    };
+    for (const Row& r : rows) {
+        for (CharCode code : {CharCode::Utf8, CharCode::ShiftJis}) {
+            std::string bytes;
+            ASSERT_TRUE(OdEncodeText("a\nb\r\nc\rd\n\n", code, bytes, r.lineEnd));
+            EXPECT_EQ(bytes, r.bytes) << static_cast<int>(r.lineEnd);
+        }
+    }
+    // A CR LF split across conversion pieces is still one line end.
+    std::string bytes;
+    ASSERT_TRUE(OdEncodeText(wxString(4095, 'x') + "\r\ny", CharCode::Utf8, bytes, OdLineEnd::Lf));
+    EXPECT_EQ(bytes.substr(4095), "\ny");
+}
+
+// The first character a code cannot store is named by its place, so the user can be told where it is.
+TEST(TextCodec, UnencodableCharacterIsFoundByItsPosition)
+{
+    struct Row { const wchar_t* text; size_t at; };
+    const Row rows[] = {
+        {L"caf\u00E9", 3},
+        {L"\u3042\n\U0001F600 and \u00E9", 2},
+        {L"\uFFFD", 0},
+    };
+    for (const Row& r : rows) {
+        std::string bytes = "left over";
+        size_t at = 77;
+        EXPECT_FALSE(OdEncodeText(W(r.text), CharCode::ShiftJis, bytes, OdLineEnd::CrLf, &at));
+        EXPECT_EQ(at, r.at) << wxString(r.text).utf8_string();
+        EXPECT_TRUE(bytes.empty());
+    }
+    // Far into the text, past the first conversion piece.
+    size_t at = 0;
+    std::string bytes;
+    EXPECT_FALSE(OdEncodeText(wxString(10000, 'x') + W(L"\u00E9"), CharCode::ShiftJis, bytes, OdLineEnd::Lf, &at));
+    EXPECT_EQ(at, 10000u);
+    ASSERT_TRUE(OdEncodeText("fine", CharCode::ShiftJis, bytes, OdLineEnd::Lf, &at));
+    EXPECT_EQ(at, wxString::npos);
+}
+
+// UTF-16 and UTF-32 are known by their byte-order marks and decoded with them skipped.
+TEST(TextCodec, WideTextsDecodeByTheirMarks)
+{
+    struct Row { const char* name; std::string bytes; OdWideCode code; const wchar_t* text; size_t replaced; };
+    const Row rows[] = {
+        {"UTF-16 LE", std::string("\xFF\xFE" "a\0\r\0\n\0\x42\x30", 10), OdWideCode::Utf16Le, L"a\n\u3042", 0},
+        {"UTF-16 BE", std::string("\xFE\xFF\0a\x30\x42\0\r", 8), OdWideCode::Utf16Be, L"a\u3042\n", 0},
+        {"UTF-16 LE pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), OdWideCode::Utf16Le, L"\U0001F600", 0},
+        {"UTF-16 LE odd length", std::string("\xFF\xFE" "a\0b", 5), OdWideCode::Utf16Le, L"a\uFFFD", 1},
+        {"UTF-16 BE lone surrogate", std::string("\xFE\xFF\xD8\x00\0x", 6), OdWideCode::Utf16Be, L"\uFFFDx", 1},
+        {"UTF-32 LE", std::string("\xFF\xFE\0\0" "a\0\0\0\x42\x30\0\0", 12), OdWideCode::Utf32Le, L"a\u3042", 0},
+        {"UTF-32 BE", std::string("\0\0\xFE\xFF\0\0\0a", 8), OdWideCode::Utf32Be, L"a", 0},
+        {"mark only", "\xFF\xFE", OdWideCode::Utf16Le, L"", 0},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(OdWideCodeOf(r.bytes.data(), r.bytes.size()), r.code) << r.name;
+        wxString text = "old";
+        OdDecodeLoss loss;
+        ASSERT_TRUE(OdDecodeWideText(r.bytes.data(), r.bytes.size(), r.code, text, &loss)) << r.name;
+        EXPECT_EQ(text, W(r.text)) << r.name;
+        EXPECT_EQ(loss.characters, r.replaced) << r.name;
+    }
+    for (const char* plain : {"", "a", "ab", "\xEF\xBB\xBF", "\xFE", "\xFFx"})
+        EXPECT_EQ(OdWideCodeOf(plain, std::strlen(plain)), OdWideCode::None) << plain;
+    wxString text;
+    EXPECT_FALSE(OdDecodeWideText("ab", 2, OdWideCode::None, text));
+    EXPECT_STREQ(OdWideCodeName(OdWideCode::Utf16Be), "UTF-16 BE");
 }

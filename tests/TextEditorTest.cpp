@@ -12,12 +12,14 @@
 
 #include <wx/filefn.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 
 #include <sys/stat.h>
 
 #include <chrono>
 #include <map>
+#include <tuple>
 
 using namespace pagestest;
 
@@ -54,7 +56,80 @@ TEST(TextLinkRules, LinkAtTheClickedColumn)
         {"", 0, ""},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(OdLinkAt(U(row.text), row.column, exists), U(row.link)) << row.text << " @" << row.column;
+        EXPECT_EQ(OdLinkAt(U(row.text), row.column, "/data", exists), U(row.link)) << row.text << " @" << row.column;
+}
+
+// Japanese written right before, right after and inside links: only a click on the link opens it.
+TEST(TextLinkRules, OnlyAClickInsideTheLinkOpensItNextToJapanese)
+{
+    const std::map<wxString, bool> existing = {{"/data/a.txt", true}, {U("/data/\xe6\x97\xa5\xe6\x9c\xac.txt"), true}};
+    auto exists = [&](const wxString& p) { return existing.count(p) > 0; };
+    struct Row {
+        const char* text;
+        long column;
+        const char* link;
+    };
+    // 日本 = \xe6\x97\xa5\xe6\x9c\xac, each one column.
+    const Row rows[] = {
+        {"\xe6\x97\xa5\xe6\x9c\xachttps://x.org/a", 0, ""},                 // Japanese before
+        {"\xe6\x97\xa5\xe6\x9c\xachttps://x.org/a", 1, ""},                 // the character just before
+        {"\xe6\x97\xa5\xe6\x9c\xachttps://x.org/a", 2, "https://x.org/a"},  // the first of the address
+        {"\xe6\x97\xa5\xe6\x9c\xachttps://x.org/a", 16, "https://x.org/a"}, // its last
+        {"https://x.org/a\xe6\x97\xa5\xe6\x9c\xac", 14, "https://x.org/a"}, // Japanese after
+        {"https://x.org/a\xe6\x97\xa5\xe6\x9c\xac", 15, ""},
+        {"https://x.org/a\xe6\x97\xa5\xe6\x9c\xac", 16, ""},
+        {"https://x.org/a\xe6\x97\xa5" "b", 14, "https://x.org/a"},            // Japanese inside
+        {"https://x.org/a\xe6\x97\xa5" "b", 15, ""},
+        {"https://x.org/a\xe6\x97\xa5" "b", 16, ""},
+        {"\xe6\x97\xa5 https://x.org/a", 1, ""},                               // a space between
+        {"\xe3\x80\x80https://x.org/a", 0, ""},                                // an ideographic space
+        {"\xe3\x80\x80https://x.org/a", 1, "https://x.org/a"},
+        {"\xe6\x97\xa5/data/a.txt", 0, ""},                                    // paths the same
+        {"\xe6\x97\xa5/data/a.txt", 1, "/data/a.txt"},
+        {"/data/\xe6\x97\xa5\xe6\x9c\xac.txt", 6, "/data/\xe6\x97\xa5\xe6\x9c\xac.txt"},   // on the Japanese of a path
+        {"/data/\xe6\x97\xa5\xe6\x9c\xac.txt", 0, "/data/\xe6\x97\xa5\xe6\x9c\xac.txt"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(OdLinkAt(U(row.text), row.column, "/data", exists), U(row.link)) << row.text << " @" << row.column;
+}
+
+TEST(TextLinkRules, RelativePathsStartAtTheNotesFolder)
+{
+    const std::map<wxString, bool> existing = {{"/notes/Projects/Ideas.txt", true}, {"/notes/Welcome.txt", true},
+                                               {"/notes/Projects", true}};
+    auto exists = [&](const wxString& p) { return existing.count(p) > 0; };
+    struct Row {
+        const char* text;
+        const char* folder;
+        const char* link;
+    };
+    const Row rows[] = {
+        {"./Projects/Ideas.txt", "/notes", "/notes/Projects/Ideas.txt"},
+        {"./Ideas.txt", "/notes/Projects", "/notes/Projects/Ideas.txt"},
+        {"../Welcome.txt", "/notes/Projects", "/notes/Welcome.txt"},
+        {"./Projects/../Welcome.txt", "/notes", "/notes/Welcome.txt"},
+        {"./Projects/Ideas.txt", "/notes/Projects", ""},   // not there from this note's folder
+        {"./Projects/Ideas.txt", "", ""},                   // a note without a folder
+        {"Projects", "/notes", ""},                         // a plain word is no path
+        {"Projects/Ideas.txt", "/notes", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(OdLinkAt(row.text, 2, row.folder, exists), row.link) << row.text << " in " << row.folder;
+    EXPECT_EQ(OdPathOfToken("/abs/x", "/notes"), "/abs/x");
+    EXPECT_EQ(OdPathOfToken("word", "/notes"), "");
+}
+
+TEST(TextLinkRules, FindLinksGivesEveryLinkOfALine)
+{
+    auto exists = [](const wxString& p) { return p == "/notes/x.txt"; };
+    const std::vector<OdLinkRange> links =
+        OdFindLinks(U("see https://a.org/p and ./x.txt, ./x.txt \\\\srv\\s \xe6\x97\xa5http://b.org"), "/notes", exists);
+    std::vector<std::tuple<long, long, wxString>> found;
+    for (const OdLinkRange& link : links)
+        found.emplace_back(link.start, link.end, link.target);
+    const std::vector<std::tuple<long, long, wxString>> expected = {
+        {4, 19, "https://a.org/p"}, {33, 40, "/notes/x.txt"}, {41, 48, "\\\\srv\\s"}, {50, 62, "http://b.org"}};
+    EXPECT_EQ(found, expected);   // "./x.txt," with its comma names no file
 }
 
 TEST(TextLinkRules, PathLinesAndUrlPrefixes)
@@ -62,9 +137,12 @@ TEST(TextLinkRules, PathLinesAndUrlPrefixes)
     EXPECT_TRUE(OdLooksLikePath("  C:\\nothing\\here.txt "));
     EXPECT_TRUE(OdLooksLikePath("\\\\srv"));
     EXPECT_TRUE(OdLooksLikePath("/no/such"));
+    EXPECT_TRUE(OdLooksLikePath("./no/such"));
+    EXPECT_TRUE(OdLooksLikePath("../x"));
     EXPECT_FALSE(OdLooksLikePath("C:"));
     EXPECT_FALSE(OdLooksLikePath("1:\\x"));
     EXPECT_FALSE(OdLooksLikePath("plain words"));
+    EXPECT_FALSE(OdLooksLikePath(".hidden"));
     EXPECT_EQ(OdUrlPrefix("http://a.b/c)"), "http://a.b/c)");
     EXPECT_EQ(OdUrlPrefix("https://"), "https://");
     EXPECT_EQ(OdUrlPrefix("word"), "");
@@ -250,6 +328,63 @@ TEST_F(TextEditorTest, DoubleClickOpensLinksAndPathsOrSelectsTheWord)
     const wxString log = opener.Log();
     EXPECT_EQ(log.Freq('\n'), 3u) << log;
     EXPECT_EQ(ctrl->GetRecorder().GetHistory().GetCount(), 0u);   // opening a link changes no text
+}
+
+TEST_F(TextEditorTest, DoubleClickNextToJapaneseOpensOnlyWhatItIsOn)
+{
+    FakeOpener opener;
+    // 日本 right before an address; the same characters right after another.
+    ctrl->ChangeValue(U("\xe6\x97\xa5\xe6\x9c\xachttps://example.org/jp\nhttps://example.org/b\xe6\x97\xa5\xe6\x9c\xac"));
+    Settle();
+    const long line1 = ctrl->XYToPosition(0, 1);
+    DoubleClick(1);   // 本, just before the address: the character is selected as a word of its own
+    EXPECT_EQ(Selection(), std::make_pair(1L, 2L));
+    DoubleClick(line1 + 21);   // 日, just after the other address
+    EXPECT_EQ(Selection(), std::make_pair(line1 + 21, line1 + 22));
+    DoubleClick(2);   // the address's first character
+    ASSERT_TRUE(testutil::YieldUntil([&] { return opener.Log().Contains("https://example.org/jp\n"); }))
+        << opener.Log();
+    DoubleClick(line1 + 20);   // the other address's last character
+    ASSERT_TRUE(testutil::YieldUntil([&] { return opener.Log().Contains("https://example.org/b\n"); }))
+        << opener.Log();
+    EXPECT_EQ(opener.Log(), "https://example.org/jp\nhttps://example.org/b\n");
+}
+
+TEST_F(TextEditorTest, RelativePathsOpenFromTheNotesFolderAndLinksLookLikeLinks)
+{
+    FakeOpener opener;
+    wxMkdir(dir.File("Projects"));
+    testutil::WriteBytes(dir.File("Projects/Ideas.txt"), "ideas\r\n");
+    testutil::WriteBytes(dir.File("Welcome.txt"), "see ./Projects/Ideas.txt and ./Projects/Gone.txt\r\n"
+                                                  "web https://example.org/w word\r\n");
+    ASSERT_TRUE(editor->Open(dir.File("Welcome.txt")).Ok());
+    EXPECT_EQ(ctrl->GetNoteFolder(), dir.Path());
+    Settle();
+
+    // Addresses and existing paths carry the link colour, underlined; other text does not.
+    const wxColour link = wxSystemSettings::GetColour(wxSYS_COLOUR_HOTLIGHT);
+    auto isLink = [&](long pos) {
+        wxTextAttr style;
+        ctrl->GetStyle(pos, style);
+        return style.GetTextColour() == link && style.HasFont() && style.GetFont().GetUnderlined();
+    };
+    const long web = ctrl->XYToPosition(4, 1);
+    for (long pos : {4L, 23L, web, web + 20})
+        EXPECT_TRUE(isLink(pos)) << pos;
+    for (long pos : {1L, 25L, 30L, web - 2, web + 22})
+        EXPECT_FALSE(isLink(pos)) << pos;
+
+    DoubleClick(10);   // inside ./Projects/Ideas.txt
+    ASSERT_TRUE(testutil::YieldUntil([&] { return opener.Log().Contains("Ideas.txt"); })) << opener.Log();
+    EXPECT_EQ(opener.Log(), dir.File("Projects/Ideas.txt") + "\n");
+    DoubleClick(35);   // the missing one only selects its word
+    EXPECT_NE(Selection().first, Selection().second);
+    EXPECT_EQ(opener.Log(), dir.File("Projects/Ideas.txt") + "\n");
+
+    // A line holding only a relative path that does not exist says so.
+    ctrl->ChangeValue("./Projects/Gone.txt");
+    Settle();
+    wxTEST_DIALOG(DoubleClick(5), ExpectMessage(113));
 }
 
 TEST_F(TextEditorTest, EnterCopiesTheIndentationAsItsOwnRecord)

@@ -148,7 +148,9 @@ TEST_F(TreeClipboardTest, TheOpenDocumentCutAndMovedElsewhereIsClosed)
     Activate();
     EXPECT_FALSE(Item("sub/c.txt").IsOk());
     EXPECT_EQ(Shown(), root + "/sub") << "its folder is shown instead";
-    page->SaveDocument(true);
+    // Even a stale text left in the text editor is no document any more: nothing writes it back.
+    page->GetEditors().Get(0)->SetText("stale text of the moved note\n");
+    EXPECT_EQ(page->SaveDocument(true), OdSaveOutcome::Unchanged);
     EXPECT_FALSE(wxFileExists(root + "/sub/c.txt")) << "nothing writes the moved note back";
 
     // With edits not yet saved the item stays, so that they are not dropped unseen.

@@ -1,3 +1,4 @@
+#include "ChildProcess.h"
 #include "FileOpsTestUtil.h"
 #include "TestHarness.h"
 #include "frame/OdMenus.h"
@@ -6,10 +7,14 @@
 #include "platform/OdSafeWrite.h"
 #include "tree/OdTreeItemData.h"
 
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
+#include <wx/panel.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace fileopstest;
 using pagestest::ChildLabels;
@@ -93,7 +98,8 @@ TEST_F(FileOpsTest, EraseSendsItemsToTheTrashAndRefusesTheRoot)
     AddToSelection("");
     AddToSelection("sub");
     AddToSelection("sub/c.txt");   // goes with its folder
-    wxTEST_DIALOG(Command(CMD_ERASE), ExpectMessage(87, wxID_YES), ExpectMessage(124));
+    wxTEST_DIALOG(Command(CMD_ERASE), ExpectEraseQuestion({{"sub", true}, {"b.txt", false}}, wxID_YES),
+                  ExpectMessage(124));
     EXPECT_FALSE(wxFileExists(root + "/b.txt"));
     EXPECT_FALSE(wxDirExists(root + "/sub"));
     EXPECT_EQ(ReadBytes(trash->folder + "/b.txt"), "b.txt\n");
@@ -103,13 +109,22 @@ TEST_F(FileOpsTest, EraseSendsItemsToTheTrashAndRefusesTheRoot)
     EXPECT_FALSE(Item("sub").IsOk());
     EXPECT_TRUE(Item("a.txt").IsOk());
     EXPECT_TRUE(wxDirExists(root));
-    // The erased document is no longer open: its folder is shown, and nothing writes it back.
+    // The erased document is no longer open: its folder is shown, and nothing writes it back, not
+    // even a text left in the text editor that counts as edited.
     EXPECT_EQ(Shown(), root);
+    page->GetEditors().Get(0)->SetText("stale text of the erased note\n");
+    page->GetEditors().Get(0)->MarkModified();
+    EXPECT_EQ(page->SaveDocument(true), OdSaveOutcome::Unchanged);
     EXPECT_FALSE(wxFileExists(root + "/b.txt"));
 
     // Answering No erases nothing.
     Select("a.txt");
-    wxTEST_DIALOG(Command(CMD_ERASE), ExpectMessage(87, wxID_NO));
+    wxTEST_DIALOG(Command(CMD_ERASE), ExpectEraseQuestion({{"a.txt", false}}, wxID_NO));
+    EXPECT_TRUE(wxFileExists(root + "/a.txt"));
+
+    // The root alone: nothing to ask, it is never erased.
+    Select("");
+    wxTEST_DIALOG(Command(CMD_ERASE), ExpectMessage(124));
     EXPECT_TRUE(wxFileExists(root + "/a.txt"));
 }
 
@@ -119,7 +134,7 @@ TEST_F(FileOpsTest, AnItemTheTrashRefusesStaysAndIsNamed)
     trash->refuse = {root + "/a.txt"};
     Select("a.txt");
     AddToSelection("b.txt");
-    wxTEST_DIALOG(Command(CMD_ERASE), ExpectMessage(87, wxID_YES),
+    wxTEST_DIALOG(Command(CMD_ERASE), ExpectEraseQuestion({{"a.txt", false}, {"b.txt", false}}, wxID_YES),
                   ExpectMessageStarting(104, root + "/a.txt"));
     EXPECT_EQ(ReadBytes(root + "/a.txt"), "a.txt\n") << "never deleted when the trash cannot take it";
     EXPECT_TRUE(Item("a.txt").IsOk());
@@ -189,7 +204,7 @@ TEST_F(FileOpsTest, RenamedFolderTakesItsChildrenAndTheOpenDocumentAlong)
 
     // The next save of the document goes to its new place, never back to the old one.
     page->GetCurrentEditor()->SetText("edited after the move\n");
-    ASSERT_TRUE(page->SaveDocument(true).Ok());
+    ASSERT_EQ(page->SaveDocument(true), OdSaveOutcome::Saved);
     EXPECT_NE(ReadBytes(root + "/moved/c.txt").find("edited after the move"), std::string::npos);
     EXPECT_FALSE(wxDirExists(root + "/sub"));
 }
@@ -269,7 +284,7 @@ TEST_F(FileOpsTest, DraggingMovesWithoutEverReplacing)
     EXPECT_FALSE(Item("a.txt").IsOk());
     EXPECT_EQ(Shown(), root + "/sub/a.txt");
     page->GetCurrentEditor()->SetText("after the move\n");
-    ASSERT_TRUE(page->SaveDocument(true).Ok());
+    ASSERT_EQ(page->SaveDocument(true), OdSaveOutcome::Saved);
     EXPECT_NE(ReadBytes(root + "/sub/a.txt").find("after the move"), std::string::npos);
     EXPECT_FALSE(wxFileExists(root + "/a.txt")) << "nothing is written back to the old place";
 
@@ -362,4 +377,211 @@ TEST_F(FileOpsTest, ACtrlDragWithTheMouseCopies)
     EXPECT_EQ(ReadBytes(root + "/sub/a.txt"), "a.txt\n");
     EXPECT_EQ(ReadBytes(root + "/a.txt"), "a.txt\n") << "Ctrl at the drop copies";
     EXPECT_TRUE(Item("sub/a.txt").IsOk());
+}
+
+// Through real input: a folder holding a note is clicked, Ctrl+D makes a folder in it, Ctrl+E erases.
+// The new folder is the only selection, the question names it alone, and the note stays on disk.
+TEST_F(FileOpsTest, EraseAfterNewFolderTakesOnlyTheNewFolder)
+{
+    Build();
+    pagestest::WaitShown(frame);
+    tree->Expand(tree->GetRootItem());
+    pagestest::ClickItem(tree, Item("sub"));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return tree->GetCurrentItem() == Item("sub") && tree->HasFocus(); }));
+    wxUIActionSimulator sim;
+    wxTEST_DIALOG(
+        {
+            sim.Char('d', wxMOD_CONTROL);
+            testutil::YieldUntil([&] { return Item("sub/fresh").IsOk(); });
+        },
+        ExpectProposal(Today(0, ""), "fresh"));
+    ASSERT_TRUE(wxDirExists(root + "/sub/fresh"));
+    wxArrayTreeItemIds selected;
+    ASSERT_EQ(tree->GetSelections(selected), 1u);
+    EXPECT_EQ(selected[0], Item("sub/fresh"));
+    EXPECT_EQ(tree->GetCurrentItem(), Item("sub/fresh"));
+
+    wxTEST_DIALOG(
+        {
+            sim.Char('e', wxMOD_CONTROL);
+            testutil::YieldUntil([&] { return !Item("sub/fresh").IsOk(); });
+        },
+        ExpectEraseQuestion({{"fresh", true}}, wxID_YES));
+    EXPECT_FALSE(wxDirExists(root + "/sub/fresh"));
+    EXPECT_TRUE(wxDirExists(trash->folder + "/fresh"));
+    EXPECT_EQ(ReadBytes(root + "/sub/c.txt"), "sub/c.txt\n");
+    EXPECT_EQ(ReadBytes(root + "/sub/inner/d.txt"), "sub/inner/d.txt\n");
+    EXPECT_TRUE(Item("sub").IsOk());
+    EXPECT_TRUE(Item("sub/c.txt").IsOk());
+}
+
+// Read-only and writable go down the chosen folders but never through a symbolic link, which may lead
+// out of the root; a link that is itself chosen changes what it points at, and only that.
+TEST_F(FileOpsTest, ReadOnlyNeverFollowsLinksOnTheWayDown)
+{
+    const wxString outside = dir.File("outside");
+    pagestest::MakeFolder(outside);
+    WriteBytes(outside + "/o.txt", "outside\n");
+    ASSERT_EQ(symlink(outside.fn_str(), (root + "/sub/linked").fn_str()), 0);
+    ASSERT_EQ(symlink((outside + "/o.txt").fn_str(), (root + "/sub/linked.txt").fn_str()), 0);
+    Build();
+    ASSERT_TRUE(Item("sub/linked").IsOk());
+    ASSERT_TRUE(Item("sub/linked.txt").IsOk());
+
+    Select("sub");
+    Command(CMD_READ_ONLY);
+    EXPECT_FALSE(OwnerWritable(root + "/sub"));
+    EXPECT_FALSE(OwnerWritable(root + "/sub/c.txt"));
+    EXPECT_FALSE(OwnerWritable(root + "/sub/inner/d.txt"));
+    for (const wxString& path : {outside, outside + "/o.txt"})
+        EXPECT_TRUE(OwnerWritable(path)) << path;
+
+    chmod(outside.fn_str(), 0555);
+    chmod((outside + "/o.txt").fn_str(), 0444);
+    Select("sub");
+    Command(CMD_WRITABLE);
+    EXPECT_TRUE(OwnerWritable(root + "/sub/c.txt"));
+    EXPECT_FALSE(OwnerWritable(outside));
+    EXPECT_FALSE(OwnerWritable(outside + "/o.txt"));
+
+    // Chosen links: the file or folder they point at changes; nothing inside a linked folder does.
+    Select("sub/linked.txt");
+    Command(CMD_WRITABLE);
+    EXPECT_TRUE(OwnerWritable(outside + "/o.txt"));
+    chmod((outside + "/o.txt").fn_str(), 0444);
+    Select("sub/linked");
+    Command(CMD_WRITABLE);
+    EXPECT_TRUE(OwnerWritable(outside));
+    EXPECT_FALSE(OwnerWritable(outside + "/o.txt"));
+    chmod((outside + "/o.txt").fn_str(), 0644);
+}
+
+namespace {
+
+// A file manager's drag in this process: pressed, the window starts a drag of file URIs; while the
+// drag runs, a timer moves the real pointer in steps to `to` and lets go there.
+class FileDragSource : public wxFrame {
+public:
+    FileDragSource(const wxArrayString& paths, const wxPoint& at)
+        : wxFrame(nullptr, wxID_ANY, "file manager", at, wxSize(160, 120)), paths(paths)
+    {
+        panel = new wxPanel(this);
+        panel->Bind(wxEVT_LEFT_DOWN, &FileDragSource::OnPress, this);
+        steps.Bind(wxEVT_TIMER, &FileDragSource::OnStep, this);
+    }
+
+    // Presses inside the window and drags to `target` (screen); true once the drag has ended.
+    bool DragTo(const wxPoint& target)
+    {
+        to = target;
+        from = panel->ClientToScreen(wxPoint(60, 50));
+        sim.MouseMove(from);
+        wxYield();
+        sim.MouseDown();
+        return testutil::YieldUntil([this] { return ended; }, 10000);
+    }
+
+    wxDragResult result = wxDragNone;
+
+private:
+    void OnPress(wxMouseEvent&)
+    {
+        std::string uris;
+        for (const wxString& path : paths)
+            uris += "file://" + path.utf8_string() + "\r\n";
+        wxCustomDataObject data(wxDataFormat("text/uri-list"));
+        data.SetData(uris.size(), uris.data());
+        wxDropSource drag(data, panel);
+        steps.Start(40);
+        result = drag.DoDragDrop(wxDrag_AllowMove);
+        steps.Stop();
+        ended = true;
+    }
+
+    void OnStep(wxTimerEvent&)
+    {
+        const int count = 12;
+        if (++step <= count) {
+            sim.MouseMove(from + (to - from) * step / count);
+        } else if (step == count + 2) {
+            sim.MouseUp();
+        }
+    }
+
+    wxArrayString paths;
+    wxPanel* panel = nullptr;
+    wxTimer steps;
+    wxUIActionSimulator sim;
+    wxPoint from, to;
+    int step = 0;
+    bool ended = false;
+};
+
+}  // namespace
+
+// Files dragged from another window land in the folder of the item under the pointer where they are
+// let go, wherever the pointer was before the drag.
+TEST_F(FileOpsTest, FilesDroppedOnTheTreeLandWhereTheyAreLetGo)
+{
+    Build();
+    pagestest::WaitShown(frame);
+    tree->Expand(tree->GetRootItem());
+    tree->Expand(Item("sub"));
+    tree->Expand(Item("sub/inner"));
+    const wxString desk = dir.File("desk");
+    pagestest::MakeFolder(desk);
+    WriteBytes(desk + "/dropped.txt", "dropped\n");
+    WriteBytes(desk + "/other.txt", "other\n");
+
+    auto labelMiddle = [&](const wxString& relative) {
+        wxRect rect;
+        EXPECT_TRUE(tree->IsVisible(Item(relative)) && tree->GetBoundingRect(Item(relative), rect, true)) << relative;
+        return tree->ClientToScreen(wxPoint(rect.x + 6, rect.y + rect.height / 2));
+    };
+    // Before the drag the pointer rests on another folder's file.
+    wxUIActionSimulator sim;
+    sim.MouseMove(labelMiddle("b.txt"));
+    wxYield();
+    const wxPoint target = labelMiddle("sub/inner/d.txt");
+    // From a window of this program,
+    auto* source = new FileDragSource(pagestest::Strings({desk + "/dropped.txt"}), wxPoint(900, 80));
+    source->Show();
+    pagestest::WaitShown(source);
+    ASSERT_TRUE(source->DragTo(target));
+    source->Destroy();
+    EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(root + "/sub/inner/dropped.txt"); }));
+    EXPECT_FALSE(wxFileExists(root + "/dropped.txt"));
+    EXPECT_TRUE(Item("sub/inner/dropped.txt").IsOk());
+
+    // and from another program, as from a file manager.
+    sim.MouseMove(labelMiddle("b.txt"));
+    wxYield();
+    const testutil::ChildResult child = testutil::RunChildTests(
+        "dragsource", "FileDragSourceChild.*",
+        {{"ONDREL_DRAG_FILE", desk + "/other.txt"}, {"ONDREL_DRAG_TO", wxString::Format("%d,%d", target.x, target.y)},
+         {"ONDREL_DRAG_LANDS", root + "/sub/inner/other.txt"}});
+    EXPECT_EQ(testutil::PassedCount(child), 1) << child.output;
+    EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(root + "/sub/inner/other.txt"); })) << child.output;
+    EXPECT_FALSE(wxFileExists(root + "/other.txt"));
+}
+
+// The drag source of the test above, in a process of its own.
+TEST(FileDragSourceChild, DragsTheFileToThePoint)
+{
+    ONDREL_CHILD_SKIP_UNLESS("dragsource");
+    wxString file, to;
+    ASSERT_TRUE(wxGetEnv("ONDREL_DRAG_FILE", &file));
+    ASSERT_TRUE(wxGetEnv("ONDREL_DRAG_TO", &to));
+    long x = 0, y = 0;
+    ASSERT_TRUE(to.BeforeFirst(',').ToLong(&x) && to.AfterFirst(',').ToLong(&y));
+    auto* source = new FileDragSource(pagestest::Strings({file}), wxPoint(900, 300));
+    source->Show();
+    pagestest::WaitShown(source);
+    EXPECT_TRUE(source->DragTo(wxPoint(x, y)));
+    EXPECT_NE(source->result, wxDragNone);
+    // The receiver reads the dropped list from this process after the drop: stay until it landed.
+    wxString lands;
+    if (wxGetEnv("ONDREL_DRAG_LANDS", &lands))
+        EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(lands); }, 15000));
+    source->Destroy();
 }

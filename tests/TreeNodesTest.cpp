@@ -110,7 +110,6 @@ TEST(TreeNodes, ItemDataForms)
     EXPECT_EQ(file.caretPos, 0);
     EXPECT_EQ(file.scrollY, 0);
     EXPECT_EQ(file.scrollX, 0);
-    EXPECT_TRUE(file.unsavedText.empty());
     EXPECT_EQ(file.cutFrom, nullptr);
 
     OdTreeItemDataNoName fresh("/r/sub");

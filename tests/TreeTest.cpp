@@ -5,7 +5,9 @@
 #include "pages/OdPanel.h"
 #include "settings/OdSettings.h"
 #include "tree/OdTreeCtrl.h"
+#include "tree/OdTreeFileOps.h"
 
+#include <wx/radiobut.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
@@ -151,21 +153,47 @@ TEST_F(TreeTest, MissingRootAsksUntilAChoiceSucceeds)
     settings->ClearRoots();
     settings->AddRoot("gone", "./gone");
     wxString gone = dir.File("gone");
-    auto checkText = [&](wxSingleChoiceDialog* dlg) {
+    auto checkText = [&](OdMissingRootDlg* dlg) {
         EXPECT_TRUE(LabelsOf(dlg).Contains(gone)) << LabelsOf(dlg);
         EXPECT_TRUE(LabelsOf(dlg).Contains(OdMsg(6)));
         EXPECT_EQ(dlg->GetTitle(), "Ondrel Dialog");
     };
     // Retry while the folder is missing shows the dialog again; "Current foulder is the root." ends.
-    wxTEST_DIALOG(Build(), ChooseSingle(0, checkText), ChooseSingle(2, checkText));
+    wxTEST_DIALOG(Build(), AnswerMissingRoot(OdMissingRootDlg::Retry, checkText),
+                  AnswerMissingRoot(OdMissingRootDlg::UseCurrentFolder, checkText));
     EXPECT_EQ(notebook->GetPanel(0)->GetPathLine()->GetValue(), dir.Path());
 
     // Retry after the folder appeared goes on with it.
     frame->Destroy();
     frame = nullptr;
-    wxTEST_DIALOG(Build(), ChooseSingle(0, [&](wxSingleChoiceDialog*) { MakeFolder(gone); }));
+    wxTEST_DIALOG(Build(), AnswerMissingRoot(OdMissingRootDlg::Retry, [&](OdMissingRootDlg*) { MakeFolder(gone); }));
     wxSetWorkingDirectory(previous);
     EXPECT_EQ(notebook->GetPanel(0)->GetPathLine()->GetValue(), gone);
+}
+
+// Shown for real, the question has every choice on screen at its full size, under the text and one
+// under the other.
+TEST(MissingRootDialog, ShowsEveryChoiceWhole)
+{
+    OdMissingRootDlg dialog(nullptr, "/home/someone/notes/that/went/away");
+    dialog.Show();
+    WaitShown(&dialog);
+    const wxRect client(dialog.GetClientSize());
+    int below = 0;
+    for (int choice = 0; choice < OdMissingRootDlg::ChoiceCount; ++choice) {
+        SCOPED_TRACE(choice);
+        wxRadioButton* button = dialog.GetChoiceButton(static_cast<OdMissingRootDlg::Choice>(choice));
+        EXPECT_EQ(button->GetLabel(), OdMsg(7 + choice));
+        EXPECT_TRUE(button->IsShownOnScreen());
+        const wxRect rect = button->GetRect();
+        EXPECT_TRUE(client.Contains(rect)) << "cut off";
+        EXPECT_GE(rect.height, button->GetBestSize().y);
+        EXPECT_GE(rect.width, button->GetBestSize().x);
+        EXPECT_GT(rect.y, below) << "overlaps what is above it";
+        below = rect.GetBottom();
+    }
+    EXPECT_EQ(dialog.GetChoice(), OdMissingRootDlg::Retry);
+    dialog.Hide();
 }
 
 TEST_F(TreeTest, SelectingAFileDeletedOutsideRemovesItAndSelectsItsFolder)
@@ -277,4 +305,74 @@ TEST_F(TreeTest, RenameOpenedItemResortsAndRelabels)
     tree->RenameOpenedItem(folder, nullptr, root + "/folderB", "folderB");
     EXPECT_TRUE(FindItem(tree, root + "/folderB/f1.txt").IsOk());
     EXPECT_FALSE(FindItem(tree, root + "/folderA/f1.txt").IsOk());
+}
+
+// A root whose folder went away while the program runs is never removed from its tree: opening it
+// asks as at start. Retry once the folder is back opens it with the items it had (a refresh made in
+// the meantime is made good), the current folder can take its place, leaving closes the window, and
+// the root is never erased.
+TEST_F(TreeTest, AVanishedRootStaysAndAsksForItsFolder)
+{
+    OdTreeCtrl* tree = Build();
+    WaitShown(frame);
+    OdPanel* page = notebook->GetPanel(0);
+    const wxTreeItemId rootItem = tree->GetRootItem();
+    tree->SelectOnly(FindItem(tree, root + "/a.txt"), true, true);
+    const wxString away = dir.File("away");
+    auto comeBack = [&](OdMissingRootDlg*) { ASSERT_TRUE(wxRenameFile(away, root)); };
+
+    ASSERT_TRUE(wxRenameFile(root, away));
+    wxTEST_DIALOG(
+        {
+            ClickItem(tree, rootItem);
+            testutil::YieldUntil([&] { return page->GetPathLine()->GetValue() == root; });
+        },
+        AnswerMissingRoot(OdMissingRootDlg::Retry, comeBack));
+    EXPECT_EQ(tree->GetRootItem(), rootItem);
+    EXPECT_TRUE(FindItem(tree, root + "/a.txt").IsOk());
+    EXPECT_EQ(tree->GetCurrentItem(), rootItem);
+
+    // Update while the folder is gone: the question until it is back, then the root is read again.
+    ASSERT_TRUE(wxRenameFile(root, away));
+    wxTEST_DIALOG(notebook->ExecuteCommand(CMD_UPDATE), AnswerMissingRoot(OdMissingRootDlg::Retry),
+                  AnswerMissingRoot(OdMissingRootDlg::Retry, comeBack));
+    EXPECT_EQ(tree->GetRootItem(), rootItem);
+    EXPECT_EQ(ChildLabels(tree, rootItem), (std::vector<wxString>{"folderA", "B.txt", "Z.txt", "a.txt"}));
+
+    // Leaving asks the main window to close (its close sequence decides); the root stays.
+    bool closeAsked = false;
+    frame->Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
+        closeAsked = true;
+        event.Veto();
+    });
+    ASSERT_TRUE(wxRenameFile(root, away));
+    wxTEST_DIALOG(notebook->ExecuteCommand(CMD_UPDATE), AnswerMissingRoot(OdMissingRootDlg::ExitProgram));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return closeAsked; }));
+    EXPECT_EQ(tree->GetRootItem(), rootItem);
+
+    // Erasing the root whose folder is gone: message 124, and it stays.
+    ASSERT_TRUE(tree->IsSelected(rootItem));
+    wxTEST_DIALOG(tree->FileOps().EraseSelected(), ExpectMessage(124));
+    EXPECT_EQ(tree->GetRootItem(), rootItem);
+
+    // The current folder takes the root's place.
+    const wxString elsewhere = dir.File("elsewhere");
+    MakeFolder(elsewhere);
+    testutil::WriteBytes(elsewhere + "/x.txt", "x\n");
+    const wxString previous = wxGetCwd();
+    wxSetWorkingDirectory(elsewhere);
+    wxTEST_DIALOG(notebook->ExecuteCommand(CMD_UPDATE), AnswerMissingRoot(OdMissingRootDlg::UseCurrentFolder));
+    wxSetWorkingDirectory(previous);
+    EXPECT_EQ(tree->GetRootItem(), rootItem);
+    EXPECT_EQ(tree->GetItemDataOf(rootItem)->path, elsewhere);
+    EXPECT_EQ(page->GetPathLine()->GetValue(), elsewhere);
+    EXPECT_EQ(ChildLabels(tree, rootItem), std::vector<wxString>{"x.txt"});
+
+    // A page built while the window is shown (after the options dialog) whose root is missing: leaving
+    // goes through the close sequence too, never ends the program on the spot.
+    closeAsked = false;
+    settings->AddRoot("gone", dir.File("gone"));
+    wxTEST_DIALOG(notebook->BuildPages(1), AnswerMissingRoot(OdMissingRootDlg::ExitProgram));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return closeAsked; }));
+    EXPECT_EQ(notebook->GetPageCount(), 2u);
 }

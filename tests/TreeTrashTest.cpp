@@ -36,7 +36,7 @@ TEST_F(TreeEraseUnderTestTrash, ErasedItemsCanBeRestoredFromTheDesktopTrash)
     Build();
     Select("b.txt");
     AddToSelection("sub");
-    wxTEST_DIALOG(Command(CMD_ERASE), ExpectMessage(87, wxID_YES));
+    wxTEST_DIALOG(Command(CMD_ERASE), ExpectEraseQuestion({{"sub", true}, {"b.txt", false}}, wxID_YES));
     EXPECT_FALSE(wxFileExists(root + "/b.txt"));
     EXPECT_FALSE(wxDirExists(root + "/sub"));
     EXPECT_FALSE(Item("b.txt").IsOk());

@@ -1,9 +1,12 @@
 #include "TestHarness.h"
+#include "platform/OdSignals.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+
+#include <gdk/gdk.h>
 
 #include <chrono>
 #include <fstream>
@@ -62,6 +65,17 @@ bool YieldUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
+void SettleDisplay()
+{
+    // Two rounds: what the first round's events caused (a configure after a map) is settled too.
+    for (int round = 0; round < 2; ++round) {
+        gdk_display_sync(gdk_display_get_default());
+        while (wxTheApp->Pending())
+            wxTheApp->Dispatch();
+        wxYield();
+    }
+}
+
 TempDir::TempDir()
 {
     wxString tmpl = wxFileName::GetTempDir() + "/ondrel-test-XXXXXX";
@@ -95,6 +109,7 @@ std::string ReadBytes(const wxString& path)
 
 int main(int argc, char** argv)
 {
+    OdTakeProcessSignalsOnThisThread();
     ::testing::InitGoogleTest(&argc, argv);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {

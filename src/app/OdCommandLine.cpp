@@ -1,6 +1,9 @@
 #include "app/OdCommandLine.h"
 
+#include "app/OdMessages.h"
+
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 namespace {
 
@@ -28,7 +31,46 @@ OdCommandLine OdParseCommandLine(const wxArrayString& args, const wxString& curr
                 result.settingsFolder = folder;
         } else if (arg.StartsWith("-h")) {
             result.hotKeys.Add(arg.Mid(2));
+        } else if (!arg.empty() && !arg.StartsWith("-")) {
+            wxFileName name(arg);
+            name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE, currentDir);
+            wxString path = name.GetFullPath();
+            if (wxFileExists(path) || wxDirExists(path))
+                result.paths.Add(path);
         }
     }
     return result;
+}
+
+OdInfoRequest OdFindInfoRequest(const wxArrayString& args)
+{
+    for (const wxString& arg : args) {
+        if (arg == "--help")
+            return OdInfoRequest::Help;
+        if (arg == "--version")
+            return OdInfoRequest::Version;
+    }
+    return OdInfoRequest::None;
+}
+
+wxString OdVersionText() { return OdMsg(14) + " " + OdMsg(15); }
+
+wxString OdUsageText()
+{
+    return "Usage: ondrel [-d<folder>] [-i<folder>] [-h<hot key>] [file or folder...]\n"
+           "A desktop notebook that keeps every note as an ordinary file.\n"
+           "\n"
+           "A flag and its value are written together, without a space.\n"
+           "  -d<folder>   working folder: relative root folders are resolved against it (and, run from\n"
+           "               a portable folder, Files/ and Od.ini are looked up there)\n"
+           "  -i<folder>   folder of the settings file Od.ini\n"
+           "  -h<keys>     global hot key that brings the window back, e.g. \"-hctrl alt t\"\n"
+           "               (SHIFT, CTRL, ALT and a letter, digit, UP, DOWN, LEFT or RIGHT)\n"
+           "  file         shown in the tree of the root folder that holds it; a file or folder under no\n"
+           "               root folder becomes a root folder of its own\n"
+           "  --help       print this text and exit\n"
+           "  --version    print the version and exit\n"
+           "\n"
+           "Installed, Ondrel keeps Od.ini and ShortCut.csv in $XDG_CONFIG_HOME/ondrel\n"
+           "(~/.config/ondrel); run from a folder with Files/ beside the program, it keeps them there.\n";
 }

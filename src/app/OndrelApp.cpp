@@ -6,14 +6,45 @@
 #include "frame/OndrelFrame.h"
 #include "pages/OdNotebook.h"
 #include "platform/OdInstanceChannel.h"
+#include "platform/OdSignals.h"
 #include "settings/OdSettings.h"
+#include "tags/OdTagCanvas.h"
 
 #include <wx/filefn.h>
+#include <wx/modalhook.h>
 #include <wx/splash.h>
+#include <wx/weakref.h>
 
 #include <clocale>
 
 namespace {
+
+// While the splash window shows, a question asked during start-up (a missing root, damaged settings)
+// takes its place: the splash stays on top of everything and would hide the question, leaving a
+// program that looks frozen.
+class SplashGivesWay : public wxModalDialogHook {
+public:
+    explicit SplashGivesWay(wxSplashScreen* splash) : splash(splash) { Register(); }
+    ~SplashGivesWay() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog*) override
+    {
+        if (splash) {
+            splash->Hide();   // at once: destroying waits for the next idle time
+            splash->Destroy();
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    // The splash also closes itself at the first click or key anywhere in the program.
+    wxWeakRef<wxSplashScreen> splash;
+};
+
+// Shown parts of a damaged settings file: enough to find them, not a page of junk.
+constexpr size_t MaxUnreadPartsShown = 8;
 
 const char* const sharedBitmapFiles[] = {
     "ToolBarImage.bmp",     "rich_bold.bmp",          "rich_italic.bmp",         "rich_under.bmp",
@@ -52,20 +83,34 @@ bool OndrelApp::OnInit()
     if (!commandLine.workFolder.empty())
         wxSetWorkingDirectory(commandLine.workFolder);
 
-    settings = std::make_unique<OdSettings>(commandLine.settingsFolder);
+    const OdEnvironment environment = OdEnvironment::Current();
+    const OdLocations locations = OdDecideLocations(environment);
+    OdSetLocations(locations);
+    if (!locations.scratchBase.empty())
+        OdTagCanvas::SetScratchBase(locations.scratchBase);
+    wxString settingsFolder = commandLine.settingsFolder;
+    if (settingsFolder.empty() && locations.installed) {
+        // A failed first-start seeding leaves no Od.ini: the program then starts with the defaults.
+        OdSeedUserSettings(locations, environment.home);
+        settingsFolder = locations.settingsFolder;
+    }
+    settings = std::make_unique<OdSettings>(settingsFolder);
     LoadSharedBitmaps();
 
     if (settings->check_double_exec) {
         instance = std::make_unique<OdInstanceChannel>(InstanceName());
         if (instance->IsAnotherRunning()) {
             OdMessageBox(99, wxOK);
-            instance->AskRunningToRestore();
+            instance->AskRunningToRestore(commandLine.paths);
             instance.reset();
             return false;
         }
     }
 
-    wxSplashScreen* splash = nullptr;
+    if (!settings->GetUnreadParts().empty())
+        OdMessageBoxText(192, UnreadSettingsText(*settings), wxOK);
+
+    wxWeakRef<wxSplashScreen> splash;
     wxBitmap splashBitmap = OdLoadFilesBitmap("splash.bmp");
     if (splashBitmap.IsOk()) {
         splash = new wxSplashScreen(splashBitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0, nullptr,
@@ -73,6 +118,7 @@ bool OndrelApp::OnInit()
                                     wxSIMPLE_BORDER | wxSTAY_ON_TOP);
         wxYield();
     }
+    SplashGivesWay splashGivesWay(splash);
 
     wxSize size(settings->width, settings->height);
     if (size.x < 1 || size.y < 1)
@@ -88,21 +134,51 @@ bool OndrelApp::OnInit()
     frame->Show();
     SetTopWindow(frame);
     if (instance) {
-        instance->Listen([this] {
-            if (frame && frame->IsIconized()) {
+        instance->Listen([this](const wxArrayString& paths) {
+            if (!frame)
+                return;
+            if (frame->IsIconized() || !paths.empty()) {
                 frame->Iconize(false);
                 frame->Raise();
             }
+            frame->GetNotebook()->ShowPaths(paths);
         });
     }
     frame->GetNotebook()->RestoreAll();
+    frame->GetNotebook()->ShowPaths(commandLine.paths);
     if (splash)
         splash->Destroy();
+    frame->GetNotebook()->OfferRecoveries();
+    // Log-off, shutdown, kill or a closed terminal: the close sequence runs without questions.
+    wxWeakRef<OndrelFrame> mainFrame(frame);
+    OdOnEndRequest([mainFrame](int) {
+        if (mainFrame)
+            mainFrame->EndWithoutQuestions();
+    });
     return true;
+}
+
+wxString OndrelApp::UnreadSettingsText(const OdSettings& settings)
+{
+    wxString text = OdMsg(192) + "\n" + settings.path + "\n";
+    const std::vector<OdUnreadPart>& parts = settings.GetUnreadParts();
+    for (size_t n = 0; n < parts.size() && n < MaxUnreadPartsShown; ++n) {
+        const OdUnreadPart& part = parts[n];
+        if (part.kind == OdUnreadPart::WholeFile) {
+            text += OdMsg(195) + "\n";
+            continue;
+        }
+        const wxString what = part.kind == OdUnreadPart::OutsideSections ? OdMsg(194) : part.element;
+        text += wxString::Format(OdMsg(193), static_cast<unsigned long>(part.line), what) + "\n";
+    }
+    if (parts.size() > MaxUnreadPartsShown)
+        text += wxString::Format(OdMsg(199), static_cast<unsigned long>(parts.size() - MaxUnreadPartsShown)) + "\n";
+    return text + "\n" + wxString::Format(OdMsg(196), settings.path + ".bak-YYYYMMDD-HHMMSS");
 }
 
 int OndrelApp::OnExit()
 {
+    OdOnEndRequest({});
     instance.reset();
     frame = nullptr;
     return wxApp::OnExit();

@@ -30,6 +30,8 @@ public:
     const wxBitmap& GetSharedBitmap(const wxString& name) const;
     // The window's title and the single-instance name: "Ondrel 1.3d".
     static wxString InstanceName();
+    // What the start tells the user about a settings file of which parts could not be read.
+    static wxString UnreadSettingsText(const OdSettings& settings);
 
     // Services for the other parts of the program.
     wxFont GetEditorFont() const;

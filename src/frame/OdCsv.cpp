@@ -1,6 +1,7 @@
 #include "frame/OdCsv.h"
 
 #include "app/OdMessages.h"
+#include "app/OdPaths.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -119,8 +120,9 @@ wxString OdLookupLabel(OdCsv& shortcuts, int id)
 wxString OdLookupLabelText(OdCsv& shortcuts, const wxString& label)
 {
     // A file that failed to load is tried again at the next look-up.
-    if (shortcuts.RowCount() == 0 && wxFileExists(OdShortCutCsvPath))
-        shortcuts.Load(OdShortCutCsvPath);
+    const wxString& file = OdGetLocations().shortcutFile;
+    if (shortcuts.RowCount() == 0 && wxFileExists(file))
+        shortcuts.Load(file);
 
     for (size_t n = 0; n < shortcuts.RowCount(); ++n) {
         wxString from, to;

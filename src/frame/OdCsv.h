@@ -46,11 +46,9 @@ private:
     OdPtrArray rows;  // owned OdCsvRow objects
 };
 
-// The shortcut table's file, relative to the working folder.
-constexpr const char* OdShortCutCsvPath = "Files/Menu/ShortCut.csv";
-
 // The label of a menu item for message `id`: the message text, or what the shortcut table maps it
-// to. The table is loaded from OdShortCutCsvPath at the first call that finds it empty and the file
+// to. The table is loaded from the shortcut file of the locations (Files/Menu/ShortCut.csv in a
+// portable folder, beside Od.ini when installed) at the first call that finds it empty and the file
 // present. In the file, cell 0 is a label as the message table gives it (accelerator included, TAB
 // written as \t) and cell 1 the label to use instead.
 wxString OdLookupLabel(OdCsv& shortcuts, int id);

@@ -4,6 +4,8 @@
 
 #include <wx/menu.h>
 
+#include <memory>
+
 namespace {
 
 // One menu entry: a command with its message, a separator (command 0), or a check item.
@@ -12,6 +14,22 @@ struct Entry {
     int message;
     bool check = false;
 };
+
+int FindAcceleratorIn(const wxMenu* menu, int modifiers, int keyCode)
+{
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (const wxMenu* sub = item->GetSubMenu()) {
+            const int found = FindAcceleratorIn(sub, modifiers, keyCode);
+            if (found != wxID_NONE)
+                return found;
+            continue;
+        }
+        std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (accel && accel->GetKeyCode() == keyCode && accel->GetFlags() == modifiers)
+            return item->GetId();
+    }
+    return wxID_NONE;
+}
 
 void AppendEntries(wxMenu* menu, std::initializer_list<Entry> entries, const OdLabelLookup& lookUp)
 {
@@ -84,4 +102,16 @@ wxMenuBar* OdBuildMenuBar(const OdLabelLookup& lookUp, const OdMenuChecks& check
     bar->Append(option, OdMsg(28));
     bar->Append(support, OdMsg(27));
     return bar;
+}
+
+int OdFindAcceleratorCommand(const wxMenuBar* bar, int modifiers, int keyCode)
+{
+    if (!bar)
+        return wxID_NONE;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        const int found = FindAcceleratorIn(bar->GetMenu(i), modifiers, keyCode);
+        if (found != wxID_NONE)
+            return found;
+    }
+    return wxID_NONE;
 }

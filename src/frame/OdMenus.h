@@ -36,3 +36,7 @@ wxMenu* OdBuildFileOperationMenu();
 
 // Appends the Insert menu's items (editors' context menus carry them too).
 void OdAppendInsertItems(wxMenu* menu, const OdLabelLookup& lookUp);
+
+// The command of the first menu item (submenus included) whose accelerator is exactly the key with
+// these modifiers (wxACCEL_ALT, wxACCEL_CTRL, wxACCEL_SHIFT); wxID_NONE when none has it.
+int OdFindAcceleratorCommand(const wxMenuBar* bar, int modifiers, int keyCode);

@@ -9,6 +9,7 @@
 #include "frame/OdTextPrintout.h"
 #include "frame/OdToolBarExecComboBox.h"
 #include "frame/OdWindowPlacement.h"
+#include "pages/OdInterFace_Edit.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
 #include "platform/OdFirstShow.h"
@@ -71,6 +72,7 @@ wxBEGIN_EVENT_TABLE(OndrelFrame, wxFrame)
     EVT_ACTIVATE(OndrelFrame::OnActivate)
     EVT_CLOSE(OndrelFrame::OnClose)
     EVT_SYS_COLOUR_CHANGED(OndrelFrame::OnSysColourChanged)
+    EVT_CHAR_HOOK(OndrelFrame::OnCharHook)
     EVT_NOTEBOOK_PAGE_CHANGING(CMD_NOTEBOOK, OndrelFrame::OnPageChanging)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -239,13 +241,10 @@ void OndrelFrame::OnSave(wxCommandEvent&)
     bool wasAutoSave = settings->auto_save;
     bar->Check(CMD_AUTO_SAVE, true);
     settings->auto_save = true;
-    // The status line says the note is saved only after the page reports it saved; a failure
-    // shows its own message instead.
-    OdRet saved = notebook->SaveCurrent(false);
+    // The page says "saved" only for a note it wrote; a failure shows its own message.
+    notebook->SaveCurrent(true);
     bar->Check(CMD_AUTO_SAVE, wasChecked);
     settings->auto_save = wasAutoSave;
-    if (saved.Ok())
-        ShowStatusMessage(OdMsg(80), 1000);
 }
 
 void OndrelFrame::OnAutoSave(wxCommandEvent&)
@@ -282,9 +281,13 @@ void OndrelFrame::OnHelp(wxCommandEvent&)
 {
     // The opener runs in a folder of its own choosing: it gets the manual's absolute path, and a
     // manual it cannot open (or a missing opener) is reported.
-    wxFileName manual(OdFilesPath("Manual/Manual.html"));
-    manual.MakeAbsolute();
-    RunWithShell(manual.GetFullPath(), true);
+    wxString manual = OdResolveFilesReference(OdMsg(3));
+    if (!manual.Contains("://")) {
+        wxFileName path(manual);
+        path.MakeAbsolute();
+        manual = path.GetFullPath();
+    }
+    RunWithShell(manual, true);
 }
 
 void OndrelFrame::OnMail(wxCommandEvent&) { OpenWithShell(this, supportMail); }
@@ -350,11 +353,12 @@ void OndrelFrame::OnActivate(wxActivateEvent& event)
         return;
     }
     if (event.GetActive()) {
+        notebook->ReloadChangedDocuments();
         notebook->FocusEditor();
         notebook->RemoveCutItems(cutItems);
     } else {
         if (settings->auto_save)
-            notebook->SaveCurrent(true);
+            notebook->SaveCurrent(true, OdSaveAsk::Quiet);
         launcher->AfterDeactivation(notebook->GetPageContext().editorRect);
     }
     event.Skip();
@@ -366,9 +370,36 @@ void OndrelFrame::OnSysColourChanged(wxSysColourChangedEvent& event)
     event.Skip();
 }
 
+void OndrelFrame::OnCharHook(wxKeyEvent& event)
+{
+    // GTK gives Alt+letter to the menu bar's mnemonics (Alt+F opens File) before any accelerator.
+    // While an editor that takes text has the focus, the accelerator bound to the key wins; F10
+    // and the mouse still open the menus.
+    const int modifiers = event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT);
+    if ((modifiers & wxMOD_ALT) && !(modifiers & wxMOD_CONTROL) && IsEditableEditorFocused()) {
+        const int command = OdFindAcceleratorCommand(GetMenuBar(), modifiers, event.GetKeyCode());
+        if (command != wxID_NONE && ProcessCommand(command))
+            return;
+    }
+    event.Skip();
+}
+
+bool OndrelFrame::IsEditableEditorFocused() const
+{
+    OdPanel* page = notebook ? notebook->GetCurrentPanel() : nullptr;
+    OdInterFace_Edit* editor = page ? page->GetCurrentEditor() : nullptr;
+    wxWindow* window = editor ? editor->GetWindow() : nullptr;
+    wxWindow* focus = FindFocus();
+    return window && focus && (focus == window || window->IsDescendant(focus)) && editor->IsEditable();
+}
+
 void OndrelFrame::OnPageChanging(wxBookCtrlEvent& event)
 {
-    notebook->SaveCurrent(true);
+    // "Not now" keeps the user on the page with the edits.
+    if (!OdMayGoOn(notebook->SaveCurrent(true))) {
+        event.Veto();
+        return;
+    }
     event.Skip();
 }
 
@@ -382,13 +413,33 @@ bool OndrelFrame::CloseAndSave(bool /*force*/)
 {
     if (closing)
         return true;
-    OdRet saved = notebook->SaveCurrent(false);
+    const OdSaveOutcome saved = notebook->SaveCurrent(false);
+    if (saved == OdSaveOutcome::Cancelled)
+        return false;   // "not now": the window stays open with the edits
+    // Texts that could not be saved are in the recovery folder; quitting leaves them there.
+    for (const wxString& path : notebook->KeptTextPaths()) {
+        if (OdMessageBoxText(216, wxString::Format(OdMsg(216), path), wxYES_NO) != wxYES)
+            return false;
+    }
+    FinishClosing();
+    return true;
+}
+
+void OndrelFrame::EndWithoutQuestions()
+{
+    if (closing)
+        return;
+    // Nobody can answer: AutoSave saves (a note changed on disk gets a sibling copy), otherwise the
+    // edits go to the recovery folder, offered at the next start.
+    notebook->SaveCurrent(false, OdSaveAsk::Nobody);
+    FinishClosing();
+}
+
+void OndrelFrame::FinishClosing()
+{
     settings->extend_dir.Clear();
     settings->last_edited.Clear();
     notebook->CollectState(settings->extend_dir, settings->last_edited);
-    if (!saved.Ok())
-        return false;   // the save already told the user; the window stays open
-
     closing = true;
     statusSink->Detach();
     timeThread->Stop();
@@ -401,5 +452,4 @@ bool OndrelFrame::CloseAndSave(bool /*force*/)
     if (!settings->Save().Ok())
         OdMessageBoxText(110, OdMsg(110) + "\n" + settings->path, wxOK);
     Destroy();
-    return true;
 }

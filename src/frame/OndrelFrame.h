@@ -33,19 +33,23 @@ public:
     OdProgramLauncher* GetLauncher() const { return launcher.get(); }
     bool IsToolBarShown() const;
 
-    // The close sequence; false when the window stays open (the document could not be saved).
+    // The close sequence; false when the window stays open ("not now", or unsaved text the user
+    // does not want to leave to the recovery folder).
     bool CloseAndSave(bool force);
     // Prints the note on show through the print dialog; false when there is no note on show or
     // nothing was printed.
     bool PrintShownNote();
     // The printing choices of this run, kept from one print to the next.
     wxPrintDialogData& GetPrintDialogData() { return *printDialogData; }
+    // The close sequence without questions, for an end requested by a signal or the session.
+    void EndWithoutQuestions();
 
 private:
     OndrelFrame(const wxString& title, OdSettings* settings, const wxRect& placed, long style);
     void BuildToolBar();
     void ApplyBackground();
     void RemoveScratchFolders();
+    void FinishClosing();
 
     void OnCommand(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
@@ -65,6 +69,9 @@ private:
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnSysColourChanged(wxSysColourChangedEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    // The keyboard focus is in the current page's editor and that editor takes text.
+    bool IsEditableEditorFocused() const;
     void OnPageChanging(wxBookCtrlEvent& event);
 
     OdSettings* settings;

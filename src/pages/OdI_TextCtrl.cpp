@@ -46,6 +46,17 @@ OdRet OdI_TextCtrl::SaveNew(const wxString& folder, const wxString& extension, w
 
 bool OdI_TextCtrl::IsEditable() const { return control->IsEditable(); }
 
+OdLoadNotice OdI_TextCtrl::GetLoadNotice() const
+{
+    OdLoadNotice notice;
+    notice.id = control->GetLoadNoticeId();
+    if (notice.id != 0) {
+        notice.text = control->GetLoadNoticeText();
+        notice.isError = control->GetLoadFacts().loss == OdLoadLoss::Unreadable;
+    }
+    return notice;
+}
+
 bool OdI_TextCtrl::Accepts(const wxString& path) const
 {
     return GetFileKind(path, settings->check_extodz_enable) == KindText;
@@ -54,6 +65,10 @@ bool OdI_TextCtrl::Accepts(const wxString& path) const
 bool OdI_TextCtrl::HasChanges() const { return control->IsModified(); }
 
 long OdI_TextCtrl::GetCaretPos() const { return control->GetInsertionPoint(); }
+
+int OdI_TextCtrl::GetScrollY() const { return static_cast<int>(control->GetTopPosition()); }
+
+void OdI_TextCtrl::SetScrollY(int pos) { control->ScrollToTop(pos); }
 
 wxString OdI_TextCtrl::GetText() const { return control->GetValue(); }
 
@@ -104,7 +119,9 @@ void OdI_TextCtrl::SetEditable(bool editable) { control->SetEditable(editable); 
 
 void OdI_TextCtrl::SetCaretPos(long pos)
 {
-    control->SetInsertionPoint(std::min(std::max(pos, 0L), control->GetLastPosition()));
+    // Only the caret: the view is the scroll position's to restore.
+    control->GetView().SetInsertionPoint(std::min(std::max(pos, 0L), control->GetLastPosition()));
+    control->MarkDirty();
 }
 
 void OdI_TextCtrl::SetCharCode(int code) { control->SetLoadedCharCode(static_cast<CharCode>(code)); }
@@ -113,7 +130,9 @@ void OdI_TextCtrl::ClearUndo() { control->ClearHistory(); }
 
 void OdI_TextCtrl::MarkSaved() { control->DiscardEdits(); }
 
-void OdI_TextCtrl::Clear() { control->SetText(wxString()); }
+void OdI_TextCtrl::MarkModified() { control->MarkDirty(); }
+
+void OdI_TextCtrl::Clear() { control->NewDocument(); }
 
 void OdI_TextCtrl::TakeSavedSnapshot() { control->TakeSavedSnapshot(); }
 

@@ -5,7 +5,8 @@ class OdSettings;
 class OdTextCtrl;
 
 // The plain-text editor behind the editor interface: loads with character-code detection, saves in
-// the code it loaded, and tells changes by comparing with the text last loaded or saved.
+// the code, line ends and byte-order mark it loaded, holds read-only what it could not load
+// losslessly, and tells changes by comparing with the text last loaded or saved.
 class OdI_TextCtrl : public OdInterFace_Edit {
 public:
     OdI_TextCtrl(wxWindow* parent, OdSettings* settings);
@@ -18,9 +19,15 @@ public:
     // removed; message 118 when there is none, 119 when the file exists.
     OdRet SaveNew(const wxString& folder, const wxString& extension, wxString& file) override;
     bool IsEditable() const override;
+    // Messages 200 to 202 for the status line; 203, a file that could not be read, as an error.
+    OdLoadNotice GetLoadNotice() const override;
     bool Accepts(const wxString& path) const override;
     bool HasChanges() const override;
     long GetCaretPos() const override;
+    // The scroll position is the first character on screen: pixel offsets of a text laid out anew
+    // are estimates until the lines above are measured, and before layout there is no scroll bar.
+    int GetScrollY() const override;
+    void SetScrollY(int pos) override;
     wxString GetText() const override;
     void SetText(const wxString& text) override;
     wxString GetSelectedText() const override;
@@ -38,6 +45,7 @@ public:
     void SetCharCode(int code) override;
     void ClearUndo() override;
     void MarkSaved() override;
+    void MarkModified() override;
     void Clear() override;
     void TakeSavedSnapshot() override;
     void MakeRecolourDue() override;

@@ -6,6 +6,7 @@ OdRet OdInterFace_Edit::Open(const wxString&) { return OdRet::Success(); }
 OdRet OdInterFace_Edit::SaveTo(const wxString&) { return OdRet::Success(); }
 OdRet OdInterFace_Edit::SaveNew(const wxString&, const wxString&, wxString&) { return OdRet::Success(); }
 bool OdInterFace_Edit::IsEditable() const { return false; }
+OdLoadNotice OdInterFace_Edit::GetLoadNotice() const { return OdLoadNotice(); }
 bool OdInterFace_Edit::Accepts(const wxString&) const { return false; }
 bool OdInterFace_Edit::HasChanges() const { return false; }
 long OdInterFace_Edit::GetCaretPos() const { return 0; }
@@ -52,6 +53,7 @@ void OdInterFace_Edit::SetScrollX(int pos)
 void OdInterFace_Edit::SetCharCode(int) {}
 void OdInterFace_Edit::ClearUndo() {}
 void OdInterFace_Edit::MarkSaved() {}
+void OdInterFace_Edit::MarkModified() {}
 void OdInterFace_Edit::Clear() {}
 void OdInterFace_Edit::TakeSavedSnapshot() {}
 void OdInterFace_Edit::MakeRecolourDue() {}

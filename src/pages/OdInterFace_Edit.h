@@ -8,6 +8,15 @@
 class wxFindDialogEvent;
 class wxWindow;
 
+// What the page tells the user after a load that left the document read-only whatever its file's
+// mode (bytes the editor could not show as they are, a file it could not read): message `id` of the
+// table with its text completed, in a message box when `isError`, otherwise on the status line.
+struct OdLoadNotice {
+    int id = 0;   // 0: nothing to tell
+    wxString text;
+    bool isError = false;
+};
+
 // What the root page, the tree and the folder pane may ask of an editor. Every kind of editor wraps
 // its window in an implementer; what an editor cannot do keeps the harmless default here, so any
 // command can go to whichever editor is on show.
@@ -26,6 +35,8 @@ public:
     // `file` receives the path written.
     virtual OdRet SaveNew(const wxString& folder, const wxString& extension, wxString& file);
     virtual bool IsEditable() const;
+    // Why the document last opened is held read-only by its load; nothing to tell by default.
+    virtual OdLoadNotice GetLoadNotice() const;
     // The editor opens files of the path's kind.
     virtual bool Accepts(const wxString& path) const;
     // The document differs from what was loaded or saved.
@@ -57,6 +68,8 @@ public:
     virtual void ClearUndo();
     // The document now counts as saved.
     virtual void MarkSaved();
+    // The document now counts as changed (a kept or recovered text put back).
+    virtual void MarkModified();
     virtual void Clear();
     // Remembers the current text as the saved text.
     virtual void TakeSavedSnapshot();

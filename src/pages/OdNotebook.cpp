@@ -6,6 +6,7 @@
 #include "settings/OdSettings.h"
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeFileOps.h"
+#include "tree/OdTreeItemData.h"
 
 #include <wx/frame.h>
 #include <wx/settings.h>
@@ -65,10 +66,51 @@ OdPanel* OdNotebook::GetCurrentPanel() const
     return selected == wxNOT_FOUND ? nullptr : GetPanel(static_cast<size_t>(selected));
 }
 
-OdRet OdNotebook::SaveCurrent(bool withStatusMessage)
+OdSaveOutcome OdNotebook::SaveCurrent(bool withStatusMessage, OdSaveAsk ask)
 {
     OdPanel* page = GetCurrentPanel();
-    return page ? page->SaveDocument(withStatusMessage) : OdRet::Success();
+    return page ? page->SaveDocument(withStatusMessage, ask) : OdSaveOutcome::Unchanged;
+}
+
+void OdNotebook::ReloadChangedDocuments()
+{
+    for (size_t i = 0; i < GetPageCount(); ++i)
+        GetPanel(i)->ReloadIfChangedOnDisk();
+}
+
+wxArrayString OdNotebook::KeptTextPaths() const
+{
+    wxArrayString paths;
+    for (size_t i = 0; i < GetPageCount(); ++i)
+        for (const auto& kept : GetPanel(i)->GetKeptTexts())
+            paths.Add(kept.first);
+    return paths;
+}
+
+void OdNotebook::OfferRecoveries()
+{
+    if (GetPageCount() == 0)
+        return;
+    OdRecovery& recovery = GetPanel(0)->GetRecovery();
+    const wxString notice = recovery.TakeNotice();
+    if (!notice.empty())
+        SetStatusField0(this, notice.BeforeFirst('\n'));
+    for (const OdRecoveredText& offer : recovery.Offers()) {
+        OdPanel* owner = nullptr;
+        for (size_t i = 0; i < GetPageCount() && !owner; ++i) {
+            const wxString rootPath = GetPanel(i)->GetRootPath();
+            if (!rootPath.empty() && offer.notePath.StartsWith(rootPath.EndsWith("/") ? rootPath : rootPath + "/"))
+                owner = GetPanel(i);
+        }
+        if (!owner)
+            continue;   // no root shows it now: kept for a later start
+        const wxString text = wxString::Format(OdMsg(215), offer.notePath, offer.keptAt.Format("%Y-%m-%d %H:%M:%S"));
+        const int answer = OdMessageBoxText(215, text, wxYES_NO | wxCANCEL);
+        if (answer == wxYES)
+            owner->AdoptRecoveredText(offer.notePath, offer.text);
+        else if (answer == wxNO)
+            recovery.Drop(offer.notePath);
+    }
 }
 
 bool OdNotebook::ExecuteCommand(int command)
@@ -108,10 +150,9 @@ void OdNotebook::CollectState(wxArrayString& expanded, wxArrayString& lastEdited
         tree->CollectExpanded(tree->GetRootItem(), expanded);
     }
     for (size_t i = 0; i < GetPageCount(); ++i) {
-        OdTreeCtrl* tree = GetPanel(i)->GetTree();
-        OdTreeItemData* item = tree->GetItemDataOf(tree->GetCurrentItem());
-        if (item && !item->isFolder && !item->path.empty())
-            lastEdited.Add(item->path);
+        const wxString& open = GetPanel(i)->GetDocumentPath();
+        if (!open.empty())
+            lastEdited.Add(open);
     }
 }
 
@@ -192,6 +233,73 @@ size_t OdNotebook::AddRoots(const wxArrayString& paths)
         ++added;
     }
     return added;
+}
+
+namespace {
+
+bool IsUnder(const wxString& root, const wxString& path)
+{
+    return path == root || path.StartsWith(root == "/" ? root : root + "/");
+}
+
+}  // namespace
+
+int OdNotebook::DeepestRootHolding(const wxArrayString& roots, const wxString& path)
+{
+    int found = wxNOT_FOUND;
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (IsUnder(roots[i], path) && (found == wxNOT_FOUND || roots[i].length() > roots[found].length()))
+            found = static_cast<int>(i);
+    return found;
+}
+
+wxArrayString OdNotebook::FoldersDownTo(const wxString& root, const wxString& path)
+{
+    wxArrayString folders;
+    if (!IsUnder(root, path) || path == root)
+        return folders;
+    folders.Add(root);
+    wxString below = path.Mid(root == "/" ? 1 : root.length() + 1);
+    wxString folder = root == "/" ? wxString() : root;
+    // Every part but the last (the path's own name) is a folder on the way.
+    wxArrayString parts = wxSplit(below, '/', '\0');
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        folder += "/" + parts[i];
+        folders.Add(folder);
+    }
+    return folders;
+}
+
+void OdNotebook::ShowPaths(const wxArrayString& paths)
+{
+    for (const wxString& path : paths) {
+        wxArrayString roots;
+        for (size_t i = 0; i < GetPageCount(); ++i) {
+            OdTreeCtrl* tree = GetPanel(i)->GetTree();
+            OdTreeItemData* top = tree->GetItemDataOf(tree->GetRootItem());
+            roots.Add(top ? top->path : wxString());
+        }
+        int page = DeepestRootHolding(roots, path);
+        if (page == wxNOT_FOUND) {
+            if (AddRoots(wxArrayString(1, &path)) == 0)
+                continue;
+            page = static_cast<int>(GetPageCount()) - 1;
+            OdTreeCtrl* tree = GetPanel(page)->GetTree();
+            roots.Add(tree->GetItemDataOf(tree->GetRootItem())->path);
+        }
+        // Leaving the current page may ask to save; when the user stays, nothing else is shown.
+        SetSelection(static_cast<size_t>(page));
+        if (GetSelection() != page)
+            return;
+        OdTreeCtrl* tree = GetPanel(page)->GetTree();
+        wxArrayString expanded = FoldersDownTo(roots[page], path);
+        wxArrayString open;
+        if (wxDirExists(path))
+            expanded.Add(path);
+        else
+            open.Add(path);
+        tree->RestoreState(tree->GetRootItem(), expanded, open);
+    }
 }
 
 void OdNotebook::OnPageChanged(wxBookCtrlEvent& event)

@@ -1,5 +1,6 @@
 #pragma once
 #include "frame/OdProgramLauncher.h"
+#include "pages/OdPanel.h"
 #include "util/OdRet.h"
 
 #include <wx/notebook.h>
@@ -17,8 +18,16 @@ public:
 
     // Builds the root pages from index `start` on, keeping the pages before it.
     void BuildPages(size_t start);
-    // Saves the current page's document; success when there is no page.
-    OdRet SaveCurrent(bool withStatusMessage);
+    // Saves the current page's document; Unchanged when there is no page.
+    OdSaveOutcome SaveCurrent(bool withStatusMessage, OdSaveAsk ask = OdSaveAsk::User);
+    // Every page shows its document anew when the file changed on disk and it has no edits.
+    void ReloadChangedDocuments();
+    // Texts that could not be saved, of every page, by note path.
+    wxArrayString KeptTextPaths() const;
+    // Recovered unsaved texts from an earlier run are offered, each to the page whose root holds
+    // its note; answered ones leave the recovery folder. The notices of that run go to the status
+    // line.
+    void OfferRecoveries();
     // Passes a frame command to the current page; false when no page took it.
     bool ExecuteCommand(int command);
     // Cut File on the current page's tree; `cutItems` (the frame's) then holds the cut items.
@@ -40,12 +49,22 @@ public:
     // Adds a root per path (a folder, or the folder holding a file) and builds its page. Returns how
     // many were added.
     size_t AddRoots(const wxArrayString& paths);
+    // Shows files and folders named from outside (the command line, a later start): a file under a
+    // root is opened in that root's tree with the folders down to it expanded, a folder under a root
+    // is expanded; a path under no root becomes a root of its own, as if dropped on the tabs, and a
+    // file in it is opened. The page of the last path stays selected.
+    void ShowPaths(const wxArrayString& paths);
 
     OdPanel* GetPanel(size_t index) const;
     OdPanel* GetCurrentPanel() const;
 
     // The name a dropped path gives its root: the last part without its extension.
     static wxString RootNameFor(const wxString& path);
+    // Of the root folders (absolute, as the trees hold them), the index of the deepest one that holds
+    // or is `path`; wxNOT_FOUND when none does.
+    static int DeepestRootHolding(const wxArrayString& roots, const wxString& path);
+    // The folders from `root` down to the one that holds `path` (both ends included), in that order.
+    static wxArrayString FoldersDownTo(const wxString& root, const wxString& path);
 
 private:
     void OnPageChanged(wxBookCtrlEvent& event);

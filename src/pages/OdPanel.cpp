@@ -16,6 +16,7 @@
 
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
@@ -35,10 +36,33 @@ public:
     SaveInProgress& operator=(const SaveInProgress&) = delete;
 };
 
-void ShowStatus(wxWindow* within, int message)
+void ShowStatusText(wxWindow* within, const wxString& text, int durationMs = 1000)
 {
     if (auto* frame = dynamic_cast<OndrelFrame*>(wxGetTopLevelParent(within)))
-        frame->ShowStatusMessage(OdMsg(message), 1000);
+        frame->ShowStatusMessage(text, durationMs);
+}
+
+void ShowStatus(wxWindow* within, int message) { ShowStatusText(within, OdMsg(message)); }
+
+// `candidate` is `path` itself or lies below it.
+bool IsAtOrBelow(const wxString& candidate, const wxString& path)
+{
+    return !path.empty() && (candidate == path || candidate.StartsWith(path.EndsWith("/") ? path : path + "/"));
+}
+
+// Edits are written to the recovery folder this long after the last change.
+const int recoveryDelayMs = 2000;
+
+// Why a document just opened is held read-only: an error in a box, anything else on the status line
+// long enough to be read.
+void TellLoadNotice(wxWindow* within, const OdLoadNotice& notice)
+{
+    if (notice.id == 0)
+        return;
+    if (notice.isError)
+        OdMessageBoxText(notice.id, notice.text, wxOK);
+    else if (auto* frame = dynamic_cast<OndrelFrame*>(wxGetTopLevelParent(within)))
+        frame->ShowStatusMessage(notice.text, 5000);
 }
 
 }  // namespace
@@ -46,13 +70,17 @@ void ShowStatus(wxWindow* within, int message)
 // clang-format off
 wxBEGIN_EVENT_TABLE(OdPanel, wxPanel)
     EVT_SIZE(OdPanel::OnSize)
+    EVT_TEXT(wxID_ANY, OdPanel::OnEditorText)
+    EVT_TIMER(wxID_ANY, OdPanel::OnRecoveryTimer)
 wxEND_EVENT_TABLE()
 // clang-format on
 
 OdPanel::OdPanel(wxWindow* parent, OdSettings* settings, size_t root)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel"),
       settings(settings),
-      root(root)
+      root(root),
+      recovery(settings->path),
+      recoveryTimer(this)
 {
     wxString name, path;
     settings->GetRoot(root, name, path);
@@ -116,6 +144,7 @@ OdInterFace_Edit* OdPanel::GetCurrentEditor() const
 
 void OdPanel::ForgetItem(const OdTreeItemData* item)
 {
+    // The document stays open under its path; only the pointer to the tree's record goes.
     if (item && item == currentItem)
         currentItem = nullptr;
 }
@@ -125,12 +154,14 @@ OdRet OdPanel::OpenPath(const wxString& path, bool isFolder, const wxTreeItemId&
     wxWindow* right = splitter->GetWindow2();
     OdRet ret = OdRet::Success();
     wxWindow* shown = right;
+    OdLoadNotice notice;
     if (isFolder) {
         shown = folderWindow;
         static_cast<OdI_DirCtrl*>(editors.Get(editors.GetCount() - 1))->ShowFolder(item);
     } else if (OdInterFace_Edit* editor = editors.FindEditorFor(path)) {
         editor->Show();
         ret = editor->Open(path);
+        notice = editor->GetLoadNotice();
         shown = editor->GetWindow();
     } else {
         ret = OdRet::Failure();
@@ -141,69 +172,292 @@ OdRet OdPanel::OpenPath(const wxString& path, bool isFolder, const wxTreeItemId&
     }
     shown->Show();
     shown->Refresh();
+    if (isFolder) {
+        // The folder pane shows no document; the last one's item stays the page's current item.
+        documentPath.clear();
+        newTextFolder.clear();
+    }
+    TellLoadNotice(this, notice);
     return ret;
 }
 
-OdRet OdPanel::SaveDocument(bool withStatusMessage, bool fromSelection)
+wxString OdPanel::GetRootPath() const
 {
-    OdTreeItemData* treeItem = tree->GetItemDataOf(tree->GetCurrentItem());
-    if (!fromSelection && (!treeItem || treeItem->isFolder))
-        return OdRet::Success();
+    OdTreeItemData* rootData = tree->GetItemDataOf(tree->GetRootItem());
+    return rootData ? rootData->path : wxString();
+}
 
-    bool autoSave = settings->auto_save;
+wxString OdPanel::DocumentKey() const
+{
+    if (!newTextFolder.empty())
+        return newTextFolder + "/" + OdNoNameLabel;
+    return documentPath;
+}
+
+void OdPanel::DocumentOpened(OdTreeItemData* item)
+{
+    recoveryTimer.Stop();
+    currentItem = item;
+    documentPath.clear();
+    newTextFolder.clear();
+    documentStamp = OdFileStamp();
+    if (!item || item->isFolder)
+        return;
+    if (auto* noName = dynamic_cast<OdTreeItemDataNoName*>(item); noName && noName->path.empty())
+        newTextFolder = noName->folder;
+    else
+        documentPath = item->path;
+    documentStamp = OdStampOf(documentPath);
+    auto kept = keptTexts.find(DocumentKey());
     OdInterFace_Edit* editor = GetCurrentEditor();
-    bool changed = editor && editor->HasChanges();
-    if (saveInProgress)
-        return OdRet::Success();
-    bool failed = false;
-    bool wrote = false;
-    {
-        SaveInProgress guard;
-        wxString shownPath = pathLine->GetValue();
-        // A new text is known by its item, not by the "<Nothing>" in the path line, which a real
-        // file name may also hold.
-        auto* noName = dynamic_cast<OdTreeItemDataNoName*>(currentItem);
-        bool isNew = noName && noName->path.empty();
+    if (kept != keptTexts.end() && editor) {
+        OdMessageBox(111, wxOK);
+        editor->SetText(kept->second);
+        editor->MarkModified();
+    }
+}
 
-        if (changed && editor->IsEditable()) {
-            bool save = autoSave || OdMessageBox(86, wxYES_NO) == wxYES;
-            if (save && withStatusMessage)
-                ShowStatus(this, 80);
-            if (!save) {
-                // Not saving: the edits are dropped from the saved state below.
-            } else if (isNew) {
-                wxString extension = settings->file_ext.IsEmpty() ? wxString() : settings->file_ext[0];
-                wxString file;
-                failed = !editor->SaveNew(noName->folder, extension, file).Ok();
-                if (!failed) {
-                    wrote = true;
-                    tree->RenameOpenedItem(noName->GetId(), noName, file, file.AfterLast('/'));
+void OdPanel::DocumentMoved(const wxString& oldPath, const wxString& newPath)
+{
+    auto moved = [&](const wxString& path) { return newPath + path.substr(oldPath.length()); };
+    std::map<wxString, wxString> rekeyed;
+    for (auto& [path, text] : keptTexts) {
+        if (IsAtOrBelow(path, oldPath)) {
+            recovery.Drop(path);
+            recovery.Keep(moved(path), text);
+            rekeyed[moved(path)] = text;
+        } else {
+            rekeyed[path] = text;
+        }
+    }
+    keptTexts.swap(rekeyed);
+    if (IsAtOrBelow(newTextFolder, oldPath))
+        newTextFolder = moved(newTextFolder);
+    if (IsAtOrBelow(documentPath, oldPath)) {
+        if (recovery.Has(documentPath)) {
+            recovery.Drop(documentPath);
+            if (OdInterFace_Edit* editor = GetCurrentEditor(); editor && editor->HasChanges())
+                recovery.Keep(moved(documentPath), editor->GetText());
+        }
+        documentPath = moved(documentPath);
+        documentStamp = OdStampOf(documentPath);
+        pathLine->SetValue(documentPath);
+    }
+}
+
+void OdPanel::AdoptRecoveredText(const wxString& notePath, const wxString& text)
+{
+    keptTexts[notePath] = text;
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    if (editor && notePath == DocumentKey()) {
+        editor->SetText(text);
+        editor->MarkModified();
+    }
+}
+
+void OdPanel::RevertToDisk()
+{
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    if (!editor)
+        return;
+    recovery.Drop(DocumentKey());
+    keptTexts.erase(DocumentKey());
+    if (documentPath.empty()) {
+        // A new text has nothing on disk to go back to: it starts empty again.
+        editor->Clear();
+    } else {
+        long caret = editor->GetCaretPos();
+        int scrollY = editor->GetScrollY();
+        bool editable = editor->IsEditable();
+        editor->Open(documentPath);
+        editor->SetEditable(editable);
+        editor->SetCaretPos(caret);
+        editor->SetScrollY(scrollY);
+        documentStamp = OdStampOf(documentPath);
+    }
+    editor->ClearUndo();
+    editor->TakeSavedSnapshot();
+    editor->MarkSaved();
+}
+
+void OdPanel::ReloadIfChangedOnDisk()
+{
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    if (documentPath.empty() || !editor || editor->HasChanges() || saveInProgress)
+        return;
+    OdFileStamp now = OdStampOf(documentPath);
+    if (now.exists && now != documentStamp)
+        RevertToDisk();
+}
+
+void OdPanel::KeepUnsaved(OdInterFace_Edit* editor)
+{
+    const wxString key = DocumentKey();
+    const wxString text = editor->GetText();
+    keptTexts[key] = text;
+    recovery.Keep(key, text);
+}
+
+OdRet OdPanel::WriteSiblingCopy(OdInterFace_Edit* editor, wxString& copyPath)
+{
+    wxFileName name(documentPath);
+    const wxString stamp = wxDateTime::Now().Format("%Y%m%d-%H%M%S");
+    for (int n = 0; n < 100; ++n) {
+        wxString candidate = name.GetPathWithSep() + name.GetName() + "_conflict_" + stamp
+                             + (n ? wxString::Format("_%d", n) : wxString())
+                             + (name.HasExt() ? "." + name.GetExt() : wxString());
+        if (!OdStampOf(candidate).exists && !wxDirExists(candidate)) {
+            copyPath = candidate;
+            return editor->SaveTo(candidate);
+        }
+    }
+    return OdRet::Failure();
+}
+
+OdSaveOutcome OdPanel::ResolveConflict(OdInterFace_Edit* editor, OdSaveAsk ask, bool& overwrite)
+{
+    overwrite = false;
+    int choice = 0;   // 0 copy, 1 overwrite, 2 reopen from disk
+    if (ask == OdSaveAsk::Quiet)
+        return OdSaveOutcome::Cancelled;   // asked at the next moment someone can answer
+    if (ask == OdSaveAsk::User) {
+        wxArrayString choices;
+        choices.Add(OdMsg(211));
+        choices.Add(OdMsg(212));
+        choices.Add(OdMsg(213));
+        wxSingleChoiceDialog dialog(wxGetTopLevelParent(this), wxString::Format(OdMsg(210), documentPath), OdMsg(85),
+                                    choices);
+        dialog.SetSelection(0);
+        if (dialog.ShowModal() != wxID_OK)
+            return OdSaveOutcome::Cancelled;
+        choice = dialog.GetSelection();
+    }
+    if (choice == 1) {
+        overwrite = true;
+        return OdSaveOutcome::Saved;
+    }
+    if (choice == 2) {
+        RevertToDisk();
+        return OdSaveOutcome::Declined;
+    }
+    wxString copyPath;
+    if (!WriteSiblingCopy(editor, copyPath).Ok())
+        return OdSaveOutcome::Failed;
+    const wxString notice = wxString::Format(OdMsg(214), copyPath);
+    if (ask == OdSaveAsk::Nobody)
+        recovery.LeaveNotice(notice);
+    else
+        ShowStatusText(this, notice, 5000);
+    RevertToDisk();
+    return OdSaveOutcome::Saved;
+}
+
+OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
+{
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    if (saveInProgress || DocumentKey().empty() || !editor || !editor->HasChanges() || !editor->IsEditable())
+        return OdSaveOutcome::Unchanged;
+    SaveInProgress guard;
+    recoveryTimer.Stop();
+
+    if (ask == OdSaveAsk::Nobody && !settings->auto_save) {
+        recovery.Keep(DocumentKey(), editor->GetText());
+        return OdSaveOutcome::Kept;
+    }
+    if (!settings->auto_save) {
+        if (ask == OdSaveAsk::Quiet)
+            return OdSaveOutcome::Cancelled;
+        // Escape and the close box mean "not now": nothing is discarded.
+        int answer = OdMessageBox(86, wxYES_NO | wxCANCEL);
+        if (answer == wxCANCEL)
+            return OdSaveOutcome::Cancelled;
+        if (answer != wxYES) {
+            RevertToDisk();
+            return OdSaveOutcome::Declined;
+        }
+    }
+
+    bool written = false;
+    if (!newTextFolder.empty()) {
+        wxString extension = settings->file_ext.IsEmpty() ? wxString() : settings->file_ext[0];
+        wxString file;
+        const wxString key = DocumentKey();
+        written = editor->SaveNew(newTextFolder, extension, file).Ok();
+        if (written) {
+            recovery.Drop(key);
+            keptTexts.erase(key);
+            newTextFolder.clear();
+            documentPath = file;
+            auto* noName = dynamic_cast<OdTreeItemDataNoName*>(currentItem);
+            if (noName && noName->path.empty())
+                tree->RenameOpenedItem(noName->GetId(), noName, file, file.AfterLast('/'));
+            else
+                tree->ShowNewFile(file);
+        }
+    } else {
+        OdFileStamp now = OdStampOf(documentPath);
+        if (now != documentStamp && (now.exists || documentStamp.exists)) {
+            bool overwrite = false;
+            OdSaveOutcome resolved = ResolveConflict(editor, ask, overwrite);
+            if (!overwrite) {
+                if (resolved == OdSaveOutcome::Failed) {
+                    KeepUnsaved(editor);
+                    if (ask == OdSaveAsk::User)
+                        OdMessageBoxText(110, OdMsg(110) + "\n" + documentPath, wxOK);
                 }
-            } else if (!shownPath.empty()) {
-                failed = !editor->SaveTo(shownPath).Ok();
-                wrote = !failed;
-            } else {
-                failed = true;
+                return resolved;
             }
-            if (!failed)
-                editor->MarkSaved();
         }
-        if (failed) {
-            if (currentItem)
-                currentItem->unsavedText = editor->GetText();
-            OdMessageBox(110, wxOK);
-        } else if (wrote && currentItem) {
-            currentItem->unsavedText.clear();
-        }
-        if (editor)
-            editor->TakeSavedSnapshot();
-        Refresh();
+        written = editor->SaveTo(documentPath).Ok();
     }
-    if (!fromSelection && !failed) {
-        if (OdTreeItemData* item = tree->GetItemDataOf(tree->GetCurrentItem()))
-            item->origin = OriginFile;
+    if (!written) {
+        KeepUnsaved(editor);
+        // Where nobody was asked (deactivation, ending) a box would only pile up; the text is kept and
+        // the next save moment with the user tells.
+        if (ask == OdSaveAsk::User)
+            OdMessageBoxText(110, OdMsg(110) + "\n" + DocumentKey(), wxOK);
+        else if (ask == OdSaveAsk::Quiet)
+            ShowStatusText(this, OdMsg(110) + " " + DocumentKey(), 5000);
+        return OdSaveOutcome::Failed;
     }
-    return failed ? OdRet::Failure() : OdRet::Success();
+    documentStamp = OdStampOf(documentPath);
+    recovery.Drop(documentPath);
+    keptTexts.erase(documentPath);
+    editor->MarkSaved();
+    editor->TakeSavedSnapshot();
+    if (withStatusMessage)
+        ShowStatus(this, 80);
+    if (currentItem && currentItem->origin == OriginNewText)
+        currentItem->origin = OriginFile;
+    Refresh();
+    return OdSaveOutcome::Saved;
+}
+
+bool OdPanel::SaveBeforeTouching(const wxArrayString& paths)
+{
+    const wxString key = DocumentKey();
+    if (key.empty())
+        return true;
+    for (const wxString& path : paths) {
+        if (IsAtOrBelow(key, path))
+            return SaveDocument(true) != OdSaveOutcome::Cancelled;
+    }
+    return true;
+}
+
+void OdPanel::OnEditorText(wxCommandEvent& event)
+{
+    event.Skip();
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    if (editor && event.GetEventObject() == editor->GetWindow() && !DocumentKey().empty())
+        recoveryTimer.StartOnce(recoveryDelayMs);
+}
+
+void OdPanel::OnRecoveryTimer(wxTimerEvent&)
+{
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    if (editor && editor->HasChanges() && !DocumentKey().empty())
+        recovery.Keep(DocumentKey(), editor->GetText());
 }
 
 bool OdPanel::ExecuteCommand(int command)

@@ -1,16 +1,41 @@
 #pragma once
 #include "pages/OdInterFace_Edit.h"
+#include "pages/OdRecovery.h"
+#include "platform/OdFileStamp.h"
 #include "util/OdRet.h"
 
 #include <wx/datetime.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 #include <wx/treebase.h>
+
+#include <map>
 
 class OdSettings;
 class OdSplitWin;
 class OdTreeCtrl;
 class OdTreeItemData;
 class wxTextCtrl;
+
+// What became of the open document's edits at a save moment.
+enum class OdSaveOutcome {
+    Unchanged,   // nothing to save (no document, no edits, or not editable)
+    Saved,       // on disk (or, with nobody to ask, in a sibling copy)
+    Declined,    // the user chose not to save: the editor shows the file again
+    Cancelled,   // "not now": nothing discarded, the caller must not go on
+    Failed,      // not written: the text is kept (and in a recovery file), still modified
+    Kept,        // with nobody to ask and no AutoSave: the text went to a recovery file
+};
+
+// Who can answer a question at this save moment.
+enum class OdSaveAsk {
+    User,     // questions as the settings say
+    Quiet,    // never a question (deactivation, the mouse entering a tree): a note changed on disk waits
+    Nobody,   // the program is ending on a signal: AutoSave saves, a conflict goes to a sibling copy,
+              // otherwise the text goes to the recovery folder
+};
+
+inline bool OdMayGoOn(OdSaveOutcome outcome) { return outcome != OdSaveOutcome::Cancelled; }
 
 // One tab of the notebook: the path line above a splitter holding the root's tree on the left and,
 // on the right, the editor of the opened document or the folder pane. It opens documents in the
@@ -23,10 +48,30 @@ public:
 
     // Shows the folder pane for a folder, or the first editor that accepts the file and loads it.
     OdRet OpenPath(const wxString& path, bool isFolder, const wxTreeItemId& item);
-    // The one save routine: writes the current document when it has changes (asking unless
-    // AutoSave is on), keeps the text in its tree item when the write fails. `fromSelection` enters
-    // after the check for a current file item (the tree's own callers).
-    OdRet SaveDocument(bool withStatusMessage, bool fromSelection = false);
+    // The one save routine, for the open document whatever the tree's selection or right click:
+    // writes it when it has changes (asking unless AutoSave is on), never over a file that changed on
+    // disk since it was read without asking, and keeps the text (in memory and in the recovery
+    // folder) when the write fails.
+    OdSaveOutcome SaveDocument(bool withStatusMessage, OdSaveAsk ask = OdSaveAsk::User);
+    // Runs the save road first when the open document is at or below one of `paths` (an operation is
+    // about to read, copy, move, rename or trash them). False when the operation must not go on.
+    bool SaveBeforeTouching(const wxArrayString& paths);
+    // The tree opened `item` in the current editor: the page now owns it as the open document and
+    // puts back a text kept for it. A folder or nothing: no document.
+    void DocumentOpened(OdTreeItemData* item);
+    // The open document (or a kept text) moved on disk from `oldPath` (or below it) to `newPath`.
+    void DocumentMoved(const wxString& oldPath, const wxString& newPath);
+    // The open document's file changed on disk while it has no edits: it is shown anew.
+    void ReloadIfChangedOnDisk();
+    // The path of the open document; empty for none or a new text without a file.
+    const wxString& GetDocumentPath() const { return documentPath; }
+    // Texts that could not be saved, by note path, still to be saved or discarded.
+    const std::map<wxString, wxString>& GetKeptTexts() const { return keptTexts; }
+    // A recovered text becomes a kept text of its note (shown at once when the note is open).
+    void AdoptRecoveredText(const wxString& notePath, const wxString& text);
+    // The root folder's path as the tree resolved it.
+    wxString GetRootPath() const;
+    OdRecovery& GetRecovery() { return recovery; }
 
     // A frame command for this page; false when it is not one of the page's.
     bool ExecuteCommand(int command);
@@ -49,7 +94,6 @@ public:
     // The editor whose window is the splitter's right window.
     OdInterFace_Edit* GetCurrentEditor() const;
     OdTreeItemData* GetCurrentItem() const { return currentItem; }
-    void SetCurrentItem(OdTreeItemData* item) { currentItem = item; }
     // The tree deleted the item: the page forgets it when it was its current item.
     void ForgetItem(const OdTreeItemData* item);
 
@@ -67,8 +111,20 @@ public:
 
 private:
     void OnSize(wxSizeEvent& event);
+    void OnEditorText(wxCommandEvent& event);
+    void OnRecoveryTimer(wxTimerEvent& event);
     void LayOut();
     void OpenSelected(bool foldersToo);
+    // The key of the open document's kept text and recovery: its path, or for a new text its folder
+    // and the no-name label. Empty when no document is open.
+    wxString DocumentKey() const;
+    // Shows the open document's file again as it is on disk, keeping the caret.
+    void RevertToDisk();
+    // A changed-on-disk note at a save moment: Saved (a copy was written or the user chose to
+    // overwrite: `overwrite` set), Declined (disk version reopened) or Cancelled.
+    OdSaveOutcome ResolveConflict(OdInterFace_Edit* editor, OdSaveAsk ask, bool& overwrite);
+    OdRet WriteSiblingCopy(OdInterFace_Edit* editor, wxString& copyPath);
+    void KeepUnsaved(OdInterFace_Edit* editor);
 
     OdSettings* settings;
     size_t root;
@@ -77,7 +133,13 @@ private:
     OdSplitWin* splitter = nullptr;
     wxWindow* folderWindow = nullptr;
     OdInterFace_EditArray editors;   // owned by the page (deleted with it); windows are the splitter's
-    OdTreeItemData* currentItem = nullptr;
+    OdTreeItemData* currentItem = nullptr;   // the open document's item while the tree holds it
+    wxString documentPath;                   // see GetDocumentPath
+    wxString newTextFolder;                  // set while the open document is a new text
+    OdFileStamp documentStamp;               // the file as last read or written
+    std::map<wxString, wxString> keptTexts;
+    OdRecovery recovery;
+    wxTimer recoveryTimer;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -15,6 +15,12 @@ OdRet OdSetReadOnly(const wxString& path, bool readOnly)
     return chmod(native.c_str(), mode) == 0 ? OdRet::Success() : OdRet::Failure();
 }
 
+bool OdIsSymbolicLink(const wxString& path)
+{
+    struct stat st;
+    return lstat(path.fn_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 wxString OdPermissionText(const wxString& path)
 {
     std::string native(path.fn_str());

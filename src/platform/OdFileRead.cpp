@@ -31,35 +31,46 @@ void OdFileBytes::Truncate(size_t n)
     }
 }
 
-OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes)
+namespace {
+
+OdRet Failed(int error, int* failure, int fd = -1)
+{
+    if (fd >= 0)
+        close(fd);
+    if (failure)
+        *failure = error != 0 ? error : EIO;
+    return OdRet::Failure();
+}
+
+}  // namespace
+
+OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes, int* failure)
 {
     bytes = OdFileBytes();
+    if (failure)
+        *failure = 0;
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
     int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return OdRet::Failure();
+        return Failed(errno, failure);
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return OdRet::Failure();
-    }
+    if (fstat(fd, &st) != 0)
+        return Failed(errno, failure, fd);
+    if (!S_ISREG(st.st_mode))
+        return Failed(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, failure, fd);
 
     // The size is a hint only: the file may change while it is read, and some files report 0.
     size_t capacity = static_cast<size_t>(st.st_size) + 1;
     OdFileBytes buf;
-    if (!buf.Allocate(capacity)) {
-        close(fd);
-        return OdRet::Failure();
-    }
+    if (!buf.Allocate(capacity))
+        return Failed(ENOMEM, failure, fd);
     size_t got = 0;
     for (;;) {
         if (got == capacity) {
             size_t bigger = capacity * 2;
             OdFileBytes grown;
-            if (bigger < capacity || !grown.Allocate(bigger)) {
-                close(fd);
-                return OdRet::Failure();
-            }
+            if (bigger < capacity || !grown.Allocate(bigger))
+                return Failed(ENOMEM, failure, fd);
             std::memcpy(grown.Data(), buf.Data(), got);
             buf = std::move(grown);
             capacity = bigger;
@@ -68,8 +79,7 @@ OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            close(fd);
-            return OdRet::Failure();
+            return Failed(errno, failure, fd);
         }
         if (n == 0)
             break;

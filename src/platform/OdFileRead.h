@@ -26,5 +26,7 @@ private:
 
 // Reads a whole regular file in one pass. Error 1 for a missing path, a folder, anything that is not
 // a regular file (a FIFO would block, a device need not end), any open or read failure, and a file
-// too large for the memory available.
-OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes);
+// too large for the memory available. `failure` (optional) receives the system's error number of a
+// failed read (ENOENT or ENOTDIR for a missing path, EISDIR for a folder, EINVAL for another kind
+// of file, ENOMEM when the memory cannot be had), 0 on success.
+OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes, int* failure = nullptr);

@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -52,6 +54,14 @@ gboolean OnDrawAfter(GtkWidget*, cairo_t* cr, gpointer self)
 }
 
 }  // extern "C"
+
+using SetAttributesFunction = void (*)(PangoLayout*, PangoAttrList*);
+
+SetAttributesFunction PangoSetAttributes()
+{
+    static const auto next = reinterpret_cast<SetAttributesFunction>(dlsym(RTLD_NEXT, "pango_layout_set_attributes"));
+    return next;
+}
 
 long Offset(const GtkTextIter& it) { return gtk_text_iter_get_offset(&it); }
 
@@ -109,6 +119,25 @@ void OdGtkTextView::IterAt(long pos, void* iter) const
 {
     gtk_text_buffer_get_iter_at_offset(buffer, static_cast<GtkTextIter*>(iter),
                                        static_cast<gint>(std::clamp(pos, 0L, GetLastPosition())));
+}
+
+// Pango (1.44 on) draws a hyphen where it breaks a line inside a word, and the editor wraps at any
+// character: "with" became "wit-" and "h". GTK 3 offers no tag property for Pango's insert-hyphens
+// attribute, but every line the text view lays out gets its attributes through this function (after
+// its wrap mode is set), so layouts that wrap at characters get hyphens turned off here.
+extern "C" void pango_layout_set_attributes(PangoLayout* layout, PangoAttrList* attrs)
+{
+    const SetAttributesFunction setAttributes = PangoSetAttributes();
+    if (!setAttributes)
+        return;
+    if (!layout || pango_layout_get_wrap(layout) != PANGO_WRAP_CHAR) {
+        setAttributes(layout, attrs);
+        return;
+    }
+    PangoAttrList* withoutHyphens = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
+    pango_attr_list_insert_before(withoutHyphens, pango_attr_insert_hyphens_new(FALSE));
+    setAttributes(layout, withoutHyphens);
+    pango_attr_list_unref(withoutHyphens);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -271,6 +300,29 @@ bool OdGtkTextView::ScrollOneRow(int dir)
     }
     SetScrollY(target);
     return GetScrollY() != top;
+}
+
+long OdGtkTextView::GetTopPosition() const { return RowAt(PositionAtPoint(wxPoint(0, 0))).start; }
+
+void OdGtkTextView::ScrollToTop(long pos)
+{
+    GtkTextIter it;
+    IterAt(pos, &it);
+    // The text view keeps a mark of its own for a scroll it has to put off.
+    GtkTextMark* mark = gtk_text_buffer_create_mark(buffer, nullptr, &it, TRUE);
+    gtk_text_view_scroll_to_mark(view, mark, 0, TRUE, 0, 0);
+    gtk_text_buffer_delete_mark(buffer, mark);
+}
+
+void OdGtkTextView::KeepTopLine(const std::function<bool()>& change)
+{
+    GtkTextIter it;
+    IterAt(GetTopPosition(), &it);
+    // Left gravity: text put in right at the top goes below the mark, so the old top stays on top.
+    GtkTextMark* top = gtk_text_buffer_create_mark(buffer, nullptr, &it, TRUE);
+    if (change())
+        gtk_text_view_scroll_to_mark(view, top, 0, TRUE, 0, 0);
+    gtk_text_buffer_delete_mark(buffer, top);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
 
 class wxTextCtrl;
@@ -89,6 +90,16 @@ public:
     int GetMaxScrollY() const;
     // One displayed line up (dir < 0) or down; false when the view could not move.
     bool ScrollOneRow(int dir);
+    // Start of the displayed line at the top of the view.
+    long GetTopPosition() const;
+    // Puts the displayed line holding pos at the top of the view; the text view does it once the
+    // lines there are laid out (pixel offsets of lines not yet laid out are only estimates).
+    void ScrollToTop(long pos);
+    // Makes a change and, when it says it changed something, puts the text that was at the top of
+    // the view back there. The text view measures new lines only after drawing, and draws unmeasured
+    // lines as if they had no height (all of them, after a whole note came in at once); a scroll it
+    // has to put off makes it measure the lines on screen first.
+    void KeepTopLine(const std::function<bool()>& change);
 
     // Displayed (wrapped) lines. A row is start..next (next = start of the following row, or the
     // last position); its text ends before a line break that ends it.

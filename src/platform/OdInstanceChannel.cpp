@@ -16,6 +16,8 @@
 namespace {
 
 const char* const restoreCommand = "activate";
+// Sent before the restore command, one path each.
+const char* const showPrefix = "show\t";
 
 // A folder only we can enter: created 0700 when missing, refused when it is a link, someone
 // else's, or open to others.
@@ -27,30 +29,38 @@ bool IsPrivateFolder(const std::string& dir)
            && (st.st_mode & 077) == 0;
 }
 
+using RestoreHandler = std::function<void(const wxArrayString&)>;
+
 class RestoreConnection : public wxConnection {
 public:
-    explicit RestoreConnection(std::function<void()> restore) : restore(std::move(restore)) {}
+    explicit RestoreConnection(RestoreHandler restore) : restore(std::move(restore)) {}
     bool OnExec(const wxString& /*topic*/, const wxString& data) override
     {
-        if (data == restoreCommand && wxTheApp)
-            wxTheApp->CallAfter(restore);
+        wxString path;
+        if (data.StartsWith(showPrefix, &path)) {
+            paths.Add(path);
+        } else if (data == restoreCommand && wxTheApp) {
+            wxTheApp->CallAfter([restore = restore, paths = paths] { restore(paths); });
+            paths.clear();
+        }
         return true;
     }
 
 private:
-    std::function<void()> restore;
+    RestoreHandler restore;
+    wxArrayString paths;
 };
 
 class RestoreServer : public wxServer {
 public:
-    explicit RestoreServer(std::function<void()> restore) : restore(std::move(restore)) {}
+    explicit RestoreServer(RestoreHandler restore) : restore(std::move(restore)) {}
     wxConnectionBase* OnAcceptConnection(const wxString& topic) override
     {
         return topic == "ondrel" ? new RestoreConnection(restore) : nullptr;
     }
 
 private:
-    std::function<void()> restore;
+    RestoreHandler restore;
 };
 
 }  // namespace
@@ -88,7 +98,7 @@ wxString OdInstanceChannel::SocketPath() const
     return dir + "/" + socketName + ".sock";
 }
 
-void OdInstanceChannel::Listen(std::function<void()> restore)
+void OdInstanceChannel::Listen(std::function<void(const wxArrayString& paths)> restore)
 {
     wxString path = SocketPath();
     if (path.empty())
@@ -101,7 +111,7 @@ void OdInstanceChannel::Listen(std::function<void()> restore)
     }
 }
 
-bool OdInstanceChannel::AskRunningToRestore() const
+bool OdInstanceChannel::AskRunningToRestore(const wxArrayString& paths) const
 {
     wxString path = SocketPath();
     if (path.empty())
@@ -119,7 +129,10 @@ bool OdInstanceChannel::AskRunningToRestore() const
     wxLogNull quiet;
     wxClient client;
     std::unique_ptr<wxConnectionBase> conn(client.MakeConnection("localhost", path, "ondrel"));
-    bool delivered = conn && conn->Execute(restoreCommand);
+    bool delivered = conn != nullptr;
+    for (size_t i = 0; delivered && i < paths.size(); ++i)
+        delivered = conn->Execute(showPrefix + paths[i]);
+    delivered = delivered && conn->Execute(restoreCommand);
     if (conn)
         conn->Disconnect();
     finished = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <wx/arrstr.h>
 #include <wx/ipc.h>
 #include <wx/string.h>
 
@@ -18,11 +19,11 @@ public:
     // True when another live process holds the lock.
     bool IsAnotherRunning() const;
     // Becomes the running instance: `restore` runs on the user-interface thread when a later start
-    // asks for the window.
-    void Listen(std::function<void()> restore);
-    // Asks the running instance to restore its window. Gives up after a few seconds so a hung first
-    // instance cannot hang this one; returns whether the request was delivered.
-    bool AskRunningToRestore() const;
+    // asks for the window, with the files and folders that start was given to show.
+    void Listen(std::function<void(const wxArrayString& paths)> restore);
+    // Asks the running instance to restore its window and show `paths`. Gives up after a few seconds
+    // so a hung first instance cannot hang this one; returns whether the request was delivered.
+    bool AskRunningToRestore(const wxArrayString& paths = wxArrayString()) const;
 
     // The socket path, in $XDG_RUNTIME_DIR or a private folder under /tmp; empty when no safe folder.
     wxString SocketPath() const;

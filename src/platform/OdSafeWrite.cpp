@@ -1,10 +1,12 @@
 #include "platform/OdSafeWrite.h"
 #include "platform/OdPosixIo.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +45,39 @@ bool TargetRefused(const std::string& target, struct stat& st, bool& exists)
     return !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR);
 }
 
+// Makes a new file beside the target (same folder, so a rename can replace it), created with the
+// given mode as open() applies it; -1 when the folder does not allow one.
+int CreateTempBeside(const std::string& target, mode_t mode, std::string& temp)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = target + ".ondrel-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Gives the finished temporary the owner, group and permissions of the file it replaces. Changing
+// the owner needs privileges; without them the group alone is kept when the user belongs to it, and
+// otherwise the file becomes the saving user's, as any new file would. Ownership goes first because
+// a change of owner clears the set-user-ID and set-group-ID bits.
+bool TakeOwnerAndMode(int fd, const struct stat& target)
+{
+    if (target.st_uid != geteuid() || target.st_gid != getegid()) {
+        if (fchown(fd, target.st_uid, target.st_gid) != 0) {
+            // EINVAL: an owner that this user namespace cannot name.
+            if (errno != EPERM && errno != EINVAL)
+                return false;
+            if (target.st_gid != getegid() && fchown(fd, static_cast<uid_t>(-1), target.st_gid) != 0
+                && errno != EPERM && errno != EINVAL)
+                return false;
+        }
+    }
+    return fchmod(fd, target.st_mode & 07777) == 0;
+}
+
 // Writes in place when no temporary file can be made beside the target. Not atomic, so it is the
 // last resort; the file is truncated only after the data is known to fit (fallocate) where possible.
 OdRet WriteInPlace(const std::string& target, const char* data, size_t size)
@@ -58,12 +93,6 @@ OdRet WriteInPlace(const std::string& target, const char* data, size_t size)
 
 }  // namespace
 
-wxString OdTempPathBeside(const wxString& path)
-{
-    return wxString(ResolveTarget(ToNative(path)).c_str(), wxConvFile)
-           + wxString::Format(".ondrel-%ld.tmp", static_cast<long>(getpid()));
-}
-
 bool OdIsReadOnlyFile(const wxString& path)
 {
     struct stat st;
@@ -78,41 +107,16 @@ OdRet OdSafeWriteFile(const wxString& path, const char* data, size_t size)
     if (TargetRefused(target, st, exists))
         return OdRet::Failure();
 
-    std::string tmpl = target + ".ondrel-XXXXXX";
-    int fd = mkstemp(tmpl.data());
+    // A new file is created as open() makes any file (0666 less the umask, default ACLs applied),
+    // without reading the umask, which is process-wide. Over an existing file the temporary starts
+    // private, so no one reads the content before it has the target's owner and permissions.
+    std::string temp;
+    int fd = CreateTempBeside(target, exists ? 0600 : 0666, temp);
     if (fd < 0)
         return WriteInPlace(target, data, size);
 
-    bool ok = OdWriteAll(fd, data, size) && fsync(fd) == 0;
-    mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~[] { mode_t m = umask(0); umask(m); return m; }());
-    ok = ok && fchmod(fd, mode) == 0;
-    if (exists && ok && (st.st_uid != geteuid() || st.st_gid != getegid()))
-        (void)!fchown(fd, st.st_uid, st.st_gid);   // best effort: keep the owner when we may
+    bool ok = OdWriteAll(fd, data, size) && (!exists || TakeOwnerAndMode(fd, st)) && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
-    if (!ok || rename(tmpl.c_str(), target.c_str()) != 0) {
-        unlink(tmpl.c_str());
-        return OdRet::Failure();
-    }
-    return OdRet::Success();
-}
-
-OdRet OdSafeReplaceFile(const wxString& finishedTemp, const wxString& path)
-{
-    const std::string target = ResolveTarget(ToNative(path));
-    const std::string temp = ToNative(finishedTemp);
-    struct stat st;
-    bool exists = false;
-    if (TargetRefused(target, st, exists)) {
-        unlink(temp.c_str());
-        return OdRet::Failure();
-    }
-    int fd = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    bool ok = fd >= 0 && fsync(fd) == 0;
-    if (fd >= 0) {
-        if (exists)
-            ok = ok && fchmod(fd, st.st_mode & 07777) == 0;
-        close(fd);
-    }
     if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
         unlink(temp.c_str());
         return OdRet::Failure();

@@ -1,5 +1,6 @@
 #include "settings/OdSettings.h"
 
+#include "platform/OdFileTransfer.h"
 #include "platform/OdSafeWrite.h"
 #include "settings/OdColourText.h"
 #include "settings/OdTagText.h"
@@ -10,8 +11,10 @@
 #include <wx/log.h>
 #include <wx/strconv.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -76,9 +79,22 @@ bool HasPrefix(const std::string& bytes, std::initializer_list<unsigned char> pr
     return true;
 }
 
-// The file content as one text with every line end removed; a byte-order mark selects UTF-8, UTF-16
-// or UTF-32, UTF-8 otherwise. Content that cannot be decoded gives an empty text.
-std::wstring DecodeFileText(const std::string& bytes)
+// The file content as one text with every line end removed, and where each of the file's lines
+// begins in that text.
+struct DecodedText {
+    std::wstring text;
+    std::vector<size_t> lineStarts;
+
+    // The file's line (from 1) that holds the text's position.
+    size_t LineAt(size_t position) const
+    {
+        return static_cast<size_t>(std::upper_bound(lineStarts.begin(), lineStarts.end(), position) - lineStarts.begin());
+    }
+};
+
+// A byte-order mark selects UTF-8, UTF-16 or UTF-32, UTF-8 otherwise. Content that cannot be decoded
+// gives an empty text. LF, CR LF and CR alone end a line.
+DecodedText DecodeFileText(const std::string& bytes)
 {
     auto decode = [&bytes](size_t skip, const wxMBConv& conv) {
         return wxString(bytes.data() + skip, conv, bytes.size() - skip);
@@ -97,14 +113,25 @@ std::wstring DecodeFileText(const std::string& bytes)
     else
         text = decode(0, Utf8Conv());
 
-    std::wstring joined;
-    joined.reserve(text.length());
+    DecodedText decoded;
+    decoded.text.reserve(text.length());
+    decoded.lineStarts.push_back(0);
+    bool afterCr = false;
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
         const wxUniChar c = *it;
-        if (c != '\r' && c != '\n')
-            joined.push_back(static_cast<wchar_t>(c.GetValue()));
+        if (c == '\n') {
+            if (!afterCr)
+                decoded.lineStarts.push_back(decoded.text.size());
+            afterCr = false;
+        } else if (c == '\r') {
+            decoded.lineStarts.push_back(decoded.text.size());
+            afterCr = true;
+        } else {
+            decoded.text.push_back(static_cast<wchar_t>(c.GetValue()));
+            afterCr = false;
+        }
     }
-    return joined;
+    return decoded;
 }
 
 // A decimal number as the file stores it: leading white space and a sign allowed, the leading
@@ -415,6 +442,222 @@ private:
 
     OdSettings& s;
     OdTagText tags;
+
+public:
+    const OdTagText& Tags() const { return tags; }
+};
+
+// Finds the parts of the file that the readers above pass over or cut short: text between the
+// elements, an element whose end tag is missing, a section given twice, a root block that lacks a key
+// or follows a missing number. Values are free text (they are written without escaping) and are never
+// looked into; only the blocks the readers take apart are followed down.
+class DamageFinder {
+public:
+    DamageFinder(const OdTagText& tags, const DecodedText& lines) : tags(tags), text(tags.Text()), lines(lines) {}
+
+    std::vector<OdUnreadPart> FindAll()
+    {
+        std::set<std::wstring> seen;
+        size_t pos = 0;
+        const size_t end = text.size();
+        while (parts.size() < MaxParts) {
+            pos = SkipSpace(pos, end);
+            if (pos >= end)
+                break;
+            const std::wstring name = TagAt(pos, end);
+            if (!IsSectionName(name)) {
+                Report(OdUnreadPart::OutsideSections, pos, wxString());
+                pos = NextSection(pos + 1);
+                continue;
+            }
+            Span value;
+            if (!tags.Find(name, Span{pos, end}, value)) {
+                Report(OdUnreadPart::Element, pos, Tag(name));
+                pos = NextSection(pos + 1);
+                continue;
+            }
+            if (!seen.insert(name).second)
+                Report(OdUnreadPart::Element, pos, Tag(name));   // only the first copy is read
+            else
+                ReadContent(value, Section(name), Tag(name));
+            pos = OdTagText::Element(name, value).end;
+        }
+        return std::move(parts);
+    }
+
+private:
+    using Span = OdTagText::Span;
+    // What an element holds, as far as the readers take it apart.
+    enum class Block {
+        Value,          // free text
+        Section,        // a section whose keys are values
+        Roots,          // ver0_3: root blocks
+        Programs,       // ver0_8: program items, bare or in their wrapper
+        Colours,        // ver0_9: coloured-string items, bare or in their wrapper
+        Root,           // one root: root_name, root_path, split
+        Item,           // one program or coloured string: values
+        ProgramList,    // the wrapper of the program items
+        ColourList,     // the wrapper of the coloured-string items
+        Unexpected,     // an element the readers never look for where it stands
+    };
+    static constexpr size_t MaxParts = 20;
+
+    static Block Section(const std::wstring& name)
+    {
+        if (name == L"ver0_3")
+            return Block::Roots;
+        if (name == L"ver0_8")
+            return Block::Programs;
+        if (name == L"ver0_9")
+            return Block::Colours;
+        return Block::Section;
+    }
+
+    static Block ChildOf(Block parent, const std::wstring& name)
+    {
+        switch (parent) {
+        case Block::Roots:
+            return RootNumber(name) >= 0 ? Block::Root : Block::Unexpected;   // nothing else is read there
+        case Block::Programs:
+            return name == L"exec_items" ? Block::ProgramList : name == L"exec_item" ? Block::Item : Block::Value;
+        case Block::Colours:
+            return name == L"regex_string_color" ? Block::ColourList
+                                                 : name == L"regex_item" ? Block::Item : Block::Value;
+        case Block::ProgramList:
+            return name == L"exec_item" ? Block::Item : Block::Value;
+        case Block::ColourList:
+            return name == L"regex_item" ? Block::Item : Block::Value;
+        default:
+            return Block::Value;
+        }
+    }
+
+    // The number of a root block's name as the readers look for it ("root07" is 7), -1 for any
+    // other name ("root7", "root007").
+    static long RootNumber(const std::wstring& name)
+    {
+        if (name.size() < 6 || name.size() > 12 || name.compare(0, 4, L"root") != 0)
+            return -1;
+        long number = 0;
+        for (size_t i = 4; i < name.size(); ++i) {
+            if (name[i] < L'0' || name[i] > L'9')
+                return -1;
+            number = number * 10 + (name[i] - L'0');
+        }
+        return RootKey(static_cast<size_t>(number)).ToStdWstring() == name ? number : -1;
+    }
+
+    // Reads the elements inside `content` in order; the first fault ends the block (it is reported
+    // once). False when something of the block is not read.
+    bool ReadContent(Span content, Block block, const wxString& where)
+    {
+        std::set<std::wstring> keys;
+        std::map<long, std::pair<size_t, bool>> roots;   // number -> where its block starts, read whole
+        size_t pos = content.begin;
+        bool whole = true;
+        for (;;) {
+            pos = SkipSpace(pos, content.end);
+            if (pos >= content.end)
+                break;
+            const std::wstring name = TagAt(pos, content.end);
+            Span value;
+            const Block child = ChildOf(block, name);
+            if (name.empty() || child == Block::Unexpected || !tags.Find(name, Span{pos, content.end}, value)) {
+                Report(OdUnreadPart::Element, pos, name.empty() ? where : where + " " + Tag(name));
+                whole = false;
+                break;
+            }
+            bool childWhole = true;
+            if (child != Block::Value)
+                childWhole = ReadContent(value, child, where + " " + Tag(name));
+            if (child == Block::Root)
+                roots.emplace(RootNumber(name), std::make_pair(pos, childWhole));
+            keys.insert(name);
+            pos = OdTagText::Element(name, value).end;
+        }
+        if (block == Block::Root && whole
+            && (!keys.count(L"root_name") || !keys.count(L"root_path") || !keys.count(L"split"))) {
+            Report(OdUnreadPart::Element, content.begin - 1, where);   // the line of its start tag
+            whole = false;
+        }
+        // Roots are read by number from 00 until one is missing or incomplete: none after it is read.
+        long expected = 0;
+        bool stopped = false;
+        for (const auto& [number, root] : roots) {
+            if (stopped || number != expected) {
+                Report(OdUnreadPart::Element, root.first, where + " " + Tag(RootKey(static_cast<size_t>(number)).ToStdWstring()));
+                stopped = true;
+                continue;
+            }
+            stopped = !root.second;
+            ++expected;
+        }
+        return whole;
+    }
+
+    size_t SkipSpace(size_t pos, size_t end) const
+    {
+        while (pos < end && (text[pos] == L' ' || text[pos] == L'\t'))
+            ++pos;
+        return pos;
+    }
+
+    // The name of a start tag at `pos` that ends by `end`; empty for anything else.
+    std::wstring TagAt(size_t pos, size_t end) const
+    {
+        if (pos >= end || text[pos] != L'<')
+            return std::wstring();
+        size_t close = pos + 1;
+        while (close < end && text[close] != L'>' && text[close] != L'<' && close - pos <= OdTagText::MaxTagName)
+            ++close;
+        if (close >= end || text[close] != L'>' || close == pos + 1 || text[pos + 1] == L'/')
+            return std::wstring();
+        return text.substr(pos + 1, close - pos - 1);
+    }
+
+    static bool IsSectionName(const std::wstring& name)
+    {
+        // verN_M
+        size_t i = 3;
+        if (name.compare(0, 3, L"ver") != 0)
+            return false;
+        const size_t major = i;
+        while (i < name.size() && name[i] >= L'0' && name[i] <= L'9')
+            ++i;
+        if (i == major || i >= name.size() || name[i] != L'_')
+            return false;
+        const size_t minor = ++i;
+        while (i < name.size() && name[i] >= L'0' && name[i] <= L'9')
+            ++i;
+        return i > minor && i == name.size();
+    }
+
+    // The start of the next section's start tag at or after `from`.
+    size_t NextSection(size_t from) const
+    {
+        for (size_t pos = text.find(L'<', from); pos != std::wstring::npos; pos = text.find(L'<', pos + 1))
+            if (IsSectionName(TagAt(pos, text.size())))
+                return pos;
+        return text.size();
+    }
+
+    static wxString Tag(const std::wstring& name) { return "<" + wxString(name) + ">"; }
+
+    void Report(OdUnreadPart::Kind kind, size_t pos, const wxString& where)
+    {
+        if (parts.size() >= MaxParts)
+            return;
+        OdUnreadPart part;
+        part.kind = kind;
+        part.line = lines.LineAt(pos);
+        part.element = where;
+        parts.push_back(part);
+    }
+
+    const OdTagText& tags;
+    const std::wstring& text;
+    const DecodedText& lines;
+    std::vector<OdUnreadPart> parts;
 };
 
 // Builds the file text line by line.
@@ -478,6 +721,7 @@ OdSettings::OdSettings(const wxString& folder) : OdSettings()
         return;
     }
     std::string bytes;
+    bool readWhole = false;
     {
         wxLogNull quiet;
         wxFFile in(path, "rb");
@@ -486,11 +730,18 @@ OdSettings::OdSettings(const wxString& folder) : OdSettings()
             size_t got;
             while ((got = in.Read(buffer, sizeof buffer)) > 0)
                 bytes.append(buffer, got);
-            if (in.Error())
+            readWhole = !in.Error();
+            if (!readWhole)
                 bytes.clear();
         }
     }
     Load(bytes);
+    if (!readWhole) {
+        // Defaults only; the file may still hold everything, so it must not be written over unseen.
+        OdUnreadPart part;
+        part.kind = OdUnreadPart::WholeFile;
+        unreadParts.insert(unreadParts.begin(), part);
+    }
 }
 
 std::unique_ptr<OdSettings> OdSettings::FromBytes(const std::string& fileBytes, const wxString& filePath)
@@ -518,7 +769,10 @@ OdSettings::~OdSettings()
 
 void OdSettings::Load(const std::string& fileBytes)
 {
-    FileReader(*this, DecodeFileText(fileBytes)).ReadAll();
+    DecodedText decoded = DecodeFileText(fileBytes);
+    FileReader reader(*this, std::move(decoded.text));
+    reader.ReadAll();
+    unreadParts = DamageFinder(reader.Tags(), decoded).FindAll();
 }
 
 std::string OdSettings::ToBytes()
@@ -646,7 +900,23 @@ OdRet OdSettings::Save()
 {
     if (path.empty())
         return OdRet::Failure();
+    if (!unreadParts.empty() && keptCopy.empty() && OdPathExists(path)) {
+        const wxString copy = KeptCopyName(path, wxDateTime::Now(), OdPathExists);
+        if (!OdCopyFile(path, copy).Ok())
+            return OdRet::Failure();   // what could not be read is never written over
+        keptCopy = copy;
+    }
     return OdSafeWriteFile(path, ToBytes());
+}
+
+wxString OdSettings::KeptCopyName(const wxString& settingsPath, const wxDateTime& when,
+                                  const std::function<bool(const wxString&)>& exists)
+{
+    const wxString base = settingsPath + ".bak-" + when.Format("%Y%m%d-%H%M%S");
+    wxString name = base;
+    for (int n = 2; exists(name); ++n)
+        name = base + wxString::Format("-%d", n);
+    return name;
 }
 
 OdRet OdSettings::GetRoot(size_t index, wxString& name, wxString& rootPath) const

@@ -7,12 +7,15 @@
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
+#include <wx/datetime.h>
 #include <wx/font.h>
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // One root folder of the notebook.
 struct OdRootEntry {
@@ -25,6 +28,19 @@ struct OdRootEntry {
         : name(rootName), path(rootPath), split(rootSplit)
     {
     }
+};
+
+// A part of the settings file that the readers could not take in: its settings keep their defaults
+// (or what came before the damage), and the file is kept as it was before it is written again.
+struct OdUnreadPart {
+    enum Kind {
+        OutsideSections,   // text that belongs to no section
+        Element,           // an element that ends too early, never ends, or is incomplete
+        WholeFile,         // the file could not be read at all
+    };
+    Kind kind = Element;
+    size_t line = 0;       // the file's line where the part starts (from 1; 0 for the whole file)
+    wxString element;      // Element: its tags from the section down, "<ver0_3> <root01>"
 };
 
 // Pointer arrays whose entries the settings own.
@@ -58,8 +74,16 @@ public:
     static std::unique_ptr<OdSettings> Defaults(const wxString& filePath = wxString());
 
     // Writes the whole file at `path`, atomically; error 1 when it could not be written (the old file
-    // is then untouched).
+    // is then untouched). When the file was read with unread parts, it is first kept as it is under
+    // a new name beside it (KeptCopyName); when that copy cannot be made nothing is written.
     OdRet Save();
+    // What of the file could not be read; empty when all of it was read (or there was no file).
+    const std::vector<OdUnreadPart>& GetUnreadParts() const { return unreadParts; }
+    // The copy Save kept of a file with unread parts; empty until then.
+    const wxString& GetKeptCopy() const { return keptCopy; }
+    // "<path>.bak-YYYYMMDD-HHMMSS", with "-2", "-3"... appended while `exists` says the name is taken.
+    static wxString KeptCopyName(const wxString& settingsPath, const wxDateTime& when,
+                                 const std::function<bool(const wxString&)>& exists);
     // The file content that Save writes.
     std::string ToBytes();
 
@@ -145,8 +169,11 @@ public:
 private:
     // Defaults only; no file is read.
     OdSettings();
-    // Reads the sections from the decoded file text.
+    // Reads the sections from the decoded file text and notes what could not be read.
     void Load(const std::string& fileBytes);
+
+    std::vector<OdUnreadPart> unreadParts;
+    wxString keptCopy;
 };
 
 // The file name of the settings inside their folder.

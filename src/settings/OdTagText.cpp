@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-// Longer names are never keys of the settings file; leaving them out bounds the index on junk input.
-constexpr size_t MaxTagName = 64;
-}  // namespace
-
 OdTagText::OdTagText(std::wstring source) : text(std::move(source))
 {
     const size_t n = text.size();

@@ -17,6 +17,9 @@ public:
         size_t Length() const { return end - begin; }
     };
 
+    // Longer names are never keys of the settings file; leaving them out bounds the index on junk input.
+    static constexpr size_t MaxTagName = 64;
+
     explicit OdTagText(std::wstring text);
 
     Span Whole() const { return Span{0, text.size()}; }

@@ -1,8 +1,10 @@
 #include "tags/OdTagArchive.h"
 
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -20,18 +22,6 @@ bool OdTagArchive::IsPlainFileName(const wxString& name)
 }
 
 namespace {
-
-std::vector<wxString> ListFiles(const wxString& folder)
-{
-    std::vector<wxString> names;
-    wxDir dir(folder);
-    if (!dir.IsOpened())
-        return names;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
-        names.push_back(name);
-    return names;
-}
 
 bool CopyStream(wxInputStream& in, wxOutputStream& out)
 {
@@ -52,6 +42,44 @@ bool CopyStream(wxInputStream& in, wxOutputStream& out)
 
 }  // namespace
 
+std::vector<wxString> OdTagArchive::ListFiles(const wxString& folder)
+{
+    std::vector<wxString> names;
+    wxLogNull quiet;
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return names;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+        names.push_back(name);
+    return names;
+}
+
+wxString OdTagArchive::FreeName(const wxString& folder, const wxString& name)
+{
+    if (!wxFileExists(folder + "/" + name))
+        return name;
+    wxString stem = name.BeforeLast('.'), ext = name.AfterLast('.');
+    const bool hasExt = !stem.empty();
+    if (!hasExt)
+        stem = name;
+    for (int n = 2;; ++n) {
+        wxString candidate = wxString::Format("%s_%d", stem, n) + (hasExt ? "." + ext : wxString());
+        if (!wxFileExists(folder + "/" + candidate))
+            return candidate;
+    }
+}
+
+bool OdTagArchive::WriteFile(const wxString& path, const std::string& bytes)
+{
+    wxLogNull quiet;
+    wxFFile f;
+    if (!f.Open(path, "wb"))
+        return false;
+    bool ok = f.Write(bytes.data(), bytes.size()) == bytes.size();
+    return f.Close() && ok;
+}
+
 bool OdTagArchive::EmptyFolder(const wxString& folder)
 {
     if (!wxDirExists(folder))
@@ -63,15 +91,13 @@ bool OdTagArchive::EmptyFolder(const wxString& folder)
     return ok && ListFiles(folder).empty();
 }
 
-OdTagFileError OdTagArchive::Pack(const wxString& folder, const wxString& archivePath)
+OdTagFileError OdTagArchive::Pack(const wxString& folder, std::string& archive)
 {
     wxLogNull quiet;
-    wxFFileOutputStream file(archivePath, "wb");
-    if (!file.IsOk())
-        return OdTagFileError::Target;
+    wxMemoryOutputStream memory;
     bool ok = true;
     {
-        wxZipOutputStream zip(file);
+        wxZipOutputStream zip(memory);
         const wxDateTime now = wxDateTime::Now();
         for (const wxString& name : ListFiles(folder)) {
             wxFFileInputStream in(folder + "/" + name, "rb");
@@ -82,8 +108,11 @@ OdTagFileError OdTagArchive::Pack(const wxString& folder, const wxString& archiv
         }
         ok = zip.Close() && ok;
     }
-    ok = file.Close() && ok;
-    return ok ? OdTagFileError::None : OdTagFileError::Target;
+    archive.assign(memory.GetSize(), '\0');
+    ok = ok && memory.CopyTo(archive.data(), archive.size()) == archive.size();
+    if (!ok)
+        archive.clear();
+    return ok ? OdTagFileError::None : OdTagFileError::Companion;
 }
 
 OdTagFileError OdTagArchive::Unpack(const wxString& archivePath, const wxString& folder)
@@ -92,7 +121,13 @@ OdTagFileError OdTagArchive::Unpack(const wxString& archivePath, const wxString&
     wxFFileInputStream file(archivePath, "rb");
     if (!file.IsOk())
         return OdTagFileError::Archive;
-    wxZipInputStream zip(file);
+    return Unpack(file, folder);
+}
+
+OdTagFileError OdTagArchive::Unpack(wxInputStream& archive, const wxString& folder)
+{
+    wxLogNull quiet;
+    wxZipInputStream zip(archive);
     if (!zip.IsOk())
         return OdTagFileError::Archive;
     for (;;) {

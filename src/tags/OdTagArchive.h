@@ -1,6 +1,11 @@
 #pragma once
 #include <wx/string.h>
 
+#include <string>
+#include <vector>
+
+class wxInputStream;
+
 // Why a tag file operation failed; a diagnostic for callers and tests (the user is shown the caller's
 // message).
 enum class OdTagFileError {
@@ -19,12 +24,20 @@ class OdTagArchive {
 public:
     // A name that stays inside its folder: not empty, no "/" or "\", not "." or "..", no NUL.
     static bool IsPlainFileName(const wxString& name);
+    // The names of the files (not folders) in the folder, in listing order.
+    static std::vector<wxString> ListFiles(const wxString& folder);
+    // name when no file of the folder bears it, else the first free "stem_N.ext" (N from 2).
+    static wxString FreeName(const wxString& folder, const wxString& name);
+    // Creates or replaces a file of the scratch folder with the bytes.
+    static bool WriteFile(const wxString& path, const std::string& bytes);
     // Deletes every file (not folders) in the folder.
     static bool EmptyFolder(const wxString& folder);
-    // Writes every file of the folder, in listing order, as an entry named by its file name and dated
-    // now (deflate, default level) into a new archive at archivePath.
-    static OdTagFileError Pack(const wxString& folder, const wxString& archivePath);
+    // Packs every file of the folder, in listing order, as an entry named by its file name and dated
+    // now (deflate, default level) into an archive held in memory, so that it reaches its target
+    // through the safe save.
+    static OdTagFileError Pack(const wxString& folder, std::string& archive);
     // Unpacks every entry into the folder, creating or overwriting files. An entry whose name is not
     // a plain file name is refused before anything of it is written.
     static OdTagFileError Unpack(const wxString& archivePath, const wxString& folder);
+    static OdTagFileError Unpack(wxInputStream& archive, const wxString& folder);
 };

@@ -1,9 +1,11 @@
 #include "tags/OdTagCanvas.h"
 
+#include "platform/OdFileRead.h"
 #include "platform/OdSafeWrite.h"
+#include "tags/OdTagItemImage.h"
+#include "tags/OdTagItemText.h"
 #include "tags/OdTagXml.h"
 
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -213,46 +215,75 @@ OdRet OdTagCanvas::SaveTagFile(OdTagItemArray& container, const wxString& path)
             return Fail(OdTagFileError::Companion);
     }
 
+    if (ownDocument && !WriteKeptEntries())
+        return Fail(OdTagFileError::Companion);
+
     // The archive is complete before it replaces the old file, so a failure leaves that file intact.
-    const wxString temp = OdTempPathBeside(path);
-    OdTagFileError packed = OdTagArchive::Pack(companionFolder, temp);
-    if (packed != OdTagFileError::None) {
-        wxLogNull quiet;
-        wxRemoveFile(temp);
+    std::string archive;
+    OdTagFileError packed = OdTagArchive::Pack(companionFolder, archive);
+    if (packed != OdTagFileError::None)
         return Fail(packed);
-    }
-    if (!OdSafeReplaceFile(temp, path).Ok())
+    if (!OdSafeWriteFile(path, archive).Ok())
         return Fail(OdTagFileError::Target);
     if (ownDocument)
         modified = false;
     return OdRet::Success();
 }
 
-OdRet OdTagCanvas::ReadXmlFile(uint32_t stampVersion, const OdPos& offset)
+bool OdTagCanvas::WriteKeptEntries()
 {
-    const wxString xmlPath = companionFolder + "/OndrelTag.xml";
-    std::string bytes;
-    {
-        wxLogNull quiet;
-        wxFFile f;
-        if (!wxFileExists(xmlPath) || !f.Open(xmlPath, "rb"))
-            return Fail(OdTagFileError::Xml);
-        char buf[65536];
-        size_t n;
-        while ((n = f.Read(buf, sizeof buf)) > 0)
-            bytes.append(buf, n);
-        if (f.Error())
-            return Fail(OdTagFileError::Xml);
+    for (KeptEntry& entry : keptEntries) {
+        // An item's file may have taken the name since the file was read; both are kept.
+        entry.name = OdTagArchive::FreeName(companionFolder, entry.name);
+        if (!OdTagArchive::WriteFile(companionFolder + "/" + entry.name, entry.bytes))
+            return false;
     }
-    wxXmlDocument doc;
-    if (!OdTagXml::Parse(bytes.data(), bytes.size(), doc))
+    return true;
+}
+
+void OdTagCanvas::KeepUnreadEntries(const std::set<wxString>& read)
+{
+    keptEntries.clear();
+    for (const wxString& name : OdTagArchive::ListFiles(companionFolder)) {
+        if (read.count(name))
+            continue;
+        OdFileBytes bytes;
+        if (OdReadWholeFile(companionFolder + "/" + name, bytes).Ok())
+            keptEntries.push_back({name, std::string(bytes.Data(), bytes.Size())});
+    }
+}
+
+OdRet OdTagCanvas::ReadXmlFile(uint32_t stampVersion, const OdPos& offset, OdTagItemArray& read,
+                               std::set<wxString>& entriesRead)
+{
+    const wxString xmlName = "OndrelTag.xml";
+    OdFileBytes bytes;
+    if (!OdReadWholeFile(companionFolder + "/" + xmlName, bytes).Ok())
         return Fail(OdTagFileError::Xml);
-    OdRet read = items.ReadChildren(doc.GetRoot(), true, stampVersion, offset);
-    if (!read.Ok())
+    wxXmlDocument doc;
+    if (!OdTagXml::Parse(bytes.Data(), bytes.Size(), doc))
+        return Fail(OdTagFileError::Xml);
+    if (!read.ReadChildren(doc.GetRoot(), true, stampVersion, offset).Ok())
         return Fail(OdTagFileError::UnsafeName);
-    items.LinkConnectors();
-    items.ResetId();
+    // The IDs of a file name its own items only: items copied in another process bear IDs that
+    // items here may bear too. Linked, every item takes an identity of its own.
+    read.LinkConnectors();
+    entriesRead.insert(xmlName);
+    for (size_t i = 0; i < read.GetCount(); ++i) {
+        if (auto* text = dynamic_cast<OdTagItemText*>(read[i]))
+            entriesRead.insert(text->CompanionFileName());
+        else if (auto* image = dynamic_cast<OdTagItemImage*>(read[i]))
+            entriesRead.insert(image->GetFileName());
+    }
+    read.ResetId();
     return OdRet::Success();
+}
+
+void OdTagCanvas::AdoptItems(OdTagItemArray& read)
+{
+    for (size_t i = 0; i < read.GetCount(); ++i)
+        items.Add(read[i]);
+    read.Clear();
 }
 
 OdRet OdTagCanvas::OpenTagFile(const wxString& path)
@@ -260,6 +291,7 @@ OdRet OdTagCanvas::OpenTagFile(const wxString& path)
     lastFileError = OdTagFileError::None;
     selection.Clear();
     items.DeleteAll();
+    keptEntries.clear();
     if (!PrepareScratch().Ok())
         return OdRet::Failure();
     if (!wxFileExists(path) || wxFileName::GetSize(path) == 0)
@@ -270,11 +302,12 @@ OdRet OdTagCanvas::OpenTagFile(const wxString& path)
         return Fail(unpacked);
     version = 0;
     versionLimit = 0;
-    OdRet r = ReadXmlFile(0, OdPos());
-    if (!r.Ok()) {
-        items.DeleteAll();
-        return r;
-    }
+    OdTagItemArray read(this);
+    std::set<wxString> entriesRead;
+    if (!ReadXmlFile(0, OdPos(), read, entriesRead).Ok())
+        return OdRet::Failure();
+    AdoptItems(read);
+    KeepUnreadEntries(entriesRead);
     items.RecordSnapshots();
     return OdRet::Success();
 }
@@ -288,10 +321,12 @@ OdRet OdTagCanvas::ImportTagFile(const wxString& path)
     OdTagFileError unpacked = OdTagArchive::Unpack(path, companionFolder);
     if (unpacked != OdTagFileError::None)
         return Fail(unpacked);
+    OdTagItemArray read(this);
+    std::set<wxString> entriesRead;
+    if (!ReadXmlFile(version + 1, OdPos(10, -10), read, entriesRead).Ok())
+        return OdRet::Failure();
     PruneRedo();
-    OdRet r = ReadXmlFile(version + 1, OdPos(10, -10));
-    if (!r.Ok())
-        return r;
+    AdoptItems(read);
     AdvanceVersion();
     items.RecordSnapshots();
     modified = true;

@@ -9,6 +9,9 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
 
 
 // The state of one tag canvas that needs no window: its items (owned), the selection, the history
@@ -58,20 +61,23 @@ public:
     // "__ItemCopy__.odz"), created when missing.
     static OdRet GetScratchFolder(int index, wxString& folder);
     // The folder that holds Files/ODZ: the executable's folder when writable, else the per-user cache
-    // folder + "/ondrel". Tests set their own; an empty value returns to the default.
+    // folder + "/ondrel". An installed program sets the cache folder at start-up, tests their own; an
+    // empty value returns to the default.
     static void SetScratchBase(const wxString& folder);
     static wxString GetScratchBase();
     // Where companion files of the running file operation are read and written.
     const wxString& GetCompanionFolder() const { return companionFolder; }
 
-    // Writes the container's items to a tag file: the archive is built in the scratch folder, written
-    // beside the target and put in its place only when complete. A container without items writes
-    // nothing. Saving the canvas's own list marks it saved.
+    // Writes the container's items to a tag file: the archive is built from the scratch folder and
+    // reaches the target through the safe save. A container without items writes nothing. Saving the
+    // canvas's own list marks it saved, and writes back the entries of the file opened that no item
+    // reads, as they were.
     OdRet SaveTagFile(OdTagItemArray& container, const wxString& path);
     // Replaces the items with those of the file; a missing or empty file gives an empty canvas. An
-    // error also leaves the canvas empty.
+    // error also leaves the canvas empty. Entries that no item reads are kept for the next save.
     OdRet OpenTagFile(const wxString& path);
     // Adds the items of a tag file 10 units right of and below their source, as one undoable edit.
+    // The pasted connectors join the pasted items, and every pasted item takes an identity of its own.
     OdRet ImportTagFile(const wxString& path);
     OdTagFileError GetLastFileError() const { return lastFileError; }
 
@@ -79,7 +85,19 @@ private:
     OdRet Fail(OdTagFileError why);
     // Makes the canvas's scratch folder, empties it and sets it as the companion folder.
     OdRet PrepareScratch();
-    OdRet ReadXmlFile(uint32_t stampVersion, const OdPos& offset);
+    // Reads "OndrelTag.xml" of the scratch folder into new items of read (nothing on error), their
+    // connectors linked among them, and collects the entry names the items read.
+    OdRet ReadXmlFile(uint32_t stampVersion, const OdPos& offset, OdTagItemArray& read,
+                      std::set<wxString>& entriesRead);
+    // Moves the items of read to the end of the canvas's list.
+    void AdoptItems(OdTagItemArray& read);
+    void KeepUnreadEntries(const std::set<wxString>& read);
+    bool WriteKeptEntries();
+
+    struct KeptEntry {
+        wxString name;
+        std::string bytes;
+    };
 
     int canvasIndex;
     OdTagItemArray items;
@@ -92,4 +110,5 @@ private:
     int lineHeight = 0;
     wxString companionFolder;
     OdTagFileError lastFileError = OdTagFileError::None;
+    std::vector<KeptEntry> keptEntries;
 };

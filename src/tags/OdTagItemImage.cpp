@@ -1,15 +1,19 @@
 #include "tags/OdTagItemImage.h"
 
+#include "platform/OdFileRead.h"
 #include "tags/OdTagArchive.h"
 
 #include <wx/dc.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
-#include <wx/wfstream.h>
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -19,16 +23,26 @@ void EnsurePngHandler()
         wxImage::AddHandler(new wxPNGHandler);
 }
 
-bool SamePixels(const wxImage& a, const wxImage& b)
+// Whether the bytes hold the PNG signature and chunks that each lie within them, up to IEND. The
+// toolkit's reader does not notice the end of its input: one damaged chunk length makes it read and
+// checksum up to 2 GB of nothing before it gives up, seconds for each such picture.
+bool ChunksWithinBytes(const char* data, size_t size)
 {
-    if (a.IsSameAs(b))
-        return true;
-    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize() || a.HasAlpha() != b.HasAlpha())
+    static const char signature[] = "\x89PNG\r\n\x1A\n";
+    if (size < 8 || std::memcmp(data, signature, 8) != 0)
         return false;
-    const size_t n = static_cast<size_t>(a.GetWidth()) * static_cast<size_t>(a.GetHeight());
-    if (std::memcmp(a.GetData(), b.GetData(), n * 3) != 0)
-        return false;
-    return !a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), n) == 0;
+    size_t at = 8;
+    while (size - at >= 12) {
+        const auto* chunk = reinterpret_cast<const unsigned char*>(data + at);
+        const uint32_t length = static_cast<uint32_t>(chunk[0]) << 24 | static_cast<uint32_t>(chunk[1]) << 16
+                                | static_cast<uint32_t>(chunk[2]) << 8 | chunk[3];
+        if (length > size - at - 12)
+            return false;
+        at += 12 + length;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -46,6 +60,7 @@ OdTagItemImage::~OdTagItemImage() = default;
 void OdTagItemImage::SetImage(const wxImage& img)
 {
     image = img;
+    fileBytes.clear();
     scaled = wxBitmap();
     scaledSize = wxSize();
 }
@@ -74,37 +89,29 @@ bool OdTagItemImage::WriteXml(wxXmlNode* parent, bool withFiles)
 
 bool OdTagItemImage::SavePng(const wxString& folder)
 {
-    if (!image.IsOk())
+    if (fileBytes.empty() && image.IsOk()) {
+        EnsurePngHandler();
+        wxLogNull quiet;
+        wxMemoryOutputStream encoded;
+        if (!image.SaveFile(encoded, wxBITMAP_TYPE_PNG))
+            return false;
+        fileBytes.assign(encoded.GetSize(), '\0');
+        encoded.CopyTo(fileBytes.data(), fileBytes.size());
+    }
+    if (fileBytes.empty())
         return true;  // nothing to write: the box alone is kept
     if (folder.empty() || !OdTagArchive::IsPlainFileName(fileName))
         return false;
-    wxString path = folder + "/" + fileName;
+    const wxString path = folder + "/" + fileName;
     if (wxFileExists(path)) {
-        wxLogNull quiet;
-        wxImage there;
-        EnsurePngHandler();
-        if (there.LoadFile(path, wxBITMAP_TYPE_PNG) && SamePixels(there, image))
+        OdFileBytes there;
+        if (OdReadWholeFile(path, there).Ok() && std::string_view(there.Data(), there.Size()) == fileBytes)
             return true;
         // Two different pictures under one name (copied between canvases within the same second):
         // the later one gets a name of its own instead of overwriting the other.
-        wxString stem = fileName.BeforeLast('.'), ext = fileName.AfterLast('.');
-        if (stem.empty()) {
-            stem = fileName;
-            ext = "PNG";
-        }
-        for (int n = 2;; ++n) {
-            wxString candidate = wxString::Format("%s_%d.%s", stem, n, ext);
-            if (!wxFileExists(folder + "/" + candidate)) {
-                fileName = candidate;
-                path = folder + "/" + candidate;
-                break;
-            }
-        }
+        fileName = OdTagArchive::FreeName(folder, fileName);
     }
-    EnsurePngHandler();
-    wxLogNull quiet;
-    wxFFileOutputStream out(path, "wb");
-    return out.IsOk() && image.SaveFile(out, wxBITMAP_TYPE_PNG) && out.Close();
+    return OdTagArchive::WriteFile(folder + "/" + fileName, fileBytes);
 }
 
 OdTagRead OdTagItemImage::ReadXml(const wxXmlNode* element, bool withFiles, const OdPos& offset)
@@ -117,15 +124,21 @@ OdTagRead OdTagItemImage::ReadXml(const wxXmlNode* element, bool withFiles, cons
         fileName = name;
     }
     if (withFiles && !fileName.empty()) {
-        wxString path = CompanionFolder() + "/" + fileName;
+        const wxString path = CompanionFolder() + "/" + fileName;
+        OdFileBytes bytes;
         wxImage loaded;
-        if (!CompanionFolder().empty() && wxFileExists(path)) {
+        if (!CompanionFolder().empty() && OdReadWholeFile(path, bytes).Ok()
+            && ChunksWithinBytes(bytes.Data(), bytes.Size())) {
             wxLogNull quiet;
             EnsurePngHandler();
-            if (!loaded.LoadFile(path, wxBITMAP_TYPE_PNG))
+            wxMemoryInputStream in(bytes.Data(), bytes.Size());
+            if (!loaded.LoadFile(in, wxBITMAP_TYPE_PNG))
                 loaded = wxImage();
         }
         SetImage(loaded);
+        // The file is written back as it came, whether or not it could be shown: a picture the
+        // toolkit cannot decode is not lost, and one it can is not re-encoded.
+        fileBytes.assign(bytes.Data(), bytes.Size());
     }
     return OdTagRead::Ok;
 }

@@ -1,9 +1,10 @@
 #include "tags/OdTagItemText.h"
 
+#include "platform/OdFileRead.h"
+#include "tags/OdTagArchive.h"
 #include "tags/OdTagCanvas.h"
 
 #include <wx/dc.h>
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/settings.h>
 #include <wx/strconv.h>
@@ -112,33 +113,41 @@ bool OdTagItemText::SaveTextFile(const wxString& folder)
     wxString path = folder + "/" + CompanionFileName();
     if (wxFileExists(path))
         return true;
-    wxScopedCharBuffer utf8 = text.utf8_str();
-    wxFFile f;
-    if (!f.Open(path, "wb"))
-        return false;
-    bool ok = f.Write(utf8.data(), utf8.length()) == utf8.length() && f.Write("\r\n", 2) == 2;
-    return f.Close() && ok;
+    std::string bytes;
+    if (fileBytesKept && text == fileText) {
+        // Unchanged since it was read: the file goes back as it came (its mark, line ends, and bytes
+        // that are not UTF-8), which no decoding and encoding could promise.
+        bytes = fileBytes;
+    } else {
+        // The same mapping as reading, so bytes that were not UTF-8 go back as they came.
+        wxMBConvUTF8 conv(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+        wxScopedCharBuffer encoded = text.mb_str(conv);
+        if (encoded.length() == 0 && !text.empty())
+            return false;  // not encodable: a failed save, never an emptied box
+        bytes.assign(encoded.data(), encoded.length());
+        bytes += "\r\n";
+    }
+    return OdTagArchive::WriteFile(path, bytes);
 }
 
 bool OdTagItemText::LoadTextFile(const wxString& folder)
 {
     SetText(wxString());
+    fileBytesKept = false;
+    fileBytes.clear();
     if (folder.empty())
         return false;
     wxString path = folder + "/" + CompanionFileName();
     if (!wxFileExists(path))
         return true;
-    wxFFile f;
-    if (!f.Open(path, "rb"))
+    OdFileBytes bytes;
+    if (!OdReadWholeFile(path, bytes).Ok())
         return false;
-    std::string bytes;
-    char buf[65536];
-    size_t n;
-    while ((n = f.Read(buf, sizeof buf)) > 0)
-        bytes.append(buf, n);
-    bool ok = !f.Error();
-    SetText(DecodeCompanion(bytes));
-    return ok;
+    fileBytes.assign(bytes.Data(), bytes.Size());
+    fileBytesKept = true;
+    SetText(DecodeCompanion(fileBytes));
+    fileText = text;
+    return true;
 }
 
 wxString OdTagItemText::DecodeCompanion(const std::string& bytes)

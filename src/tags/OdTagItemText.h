@@ -1,6 +1,7 @@
 #pragma once
 #include "tags/OdTagItem.h"
 
+#include <string>
 #include <vector>
 
 // A text box. Its text keeps lines separated by "\n"; in a tag file it lives in a companion text
@@ -31,7 +32,8 @@ public:
     void SetText(const wxString& t);
 
     // The companion file: UTF-8 text followed by "\r\n". Reading splits lines at "\r\n", "\n" or "\r"
-    // and honours a byte-order mark; a missing file gives an empty text.
+    // and honours a byte-order mark; a missing file gives an empty text. A text not changed since it
+    // was read is written back as the bytes read.
     wxString CompanionFileName() const;
     bool LoadTextFile(const wxString& folder);
     bool SaveTextFile(const wxString& folder);
@@ -54,6 +56,10 @@ public:
 
 private:
     wxString text;
+    // The companion file as read, and the text it gave: written back unchanged while the text is.
+    std::string fileBytes;
+    wxString fileText;
+    bool fileBytesKept = false;
     int currentMatch = -1;
     std::vector<Match> matches;
     bool matchesValid = false;

@@ -26,8 +26,10 @@ bool StartsAt(const char* data, size_t size, size_t pos, const char* token)
 
 }  // namespace
 
-bool OdTagXml::NestingWithin(const char* data, size_t size, int maxDepth)
+bool OdTagXml::Screen(const char* data, size_t size, int maxDepth)
 {
+    if (std::memchr(data, 0, size) != nullptr)
+        return false;
     int depth = 0;
     size_t i = 0;
     while (i < size) {
@@ -42,19 +44,10 @@ bool OdTagXml::NestingWithin(const char* data, size_t size, int maxDepth)
         } else if (StartsAt(data, size, i, "<?")) {
             i = After(data, size, i + 2, "?>");
         } else if (StartsAt(data, size, i, "<!")) {
-            // A declaration, possibly with an internal subset in brackets.
-            int brackets = 0;
-            for (++i; i < size; ++i) {
-                if (data[i] == '[')
-                    ++brackets;
-                else if (data[i] == ']')
-                    --brackets;
-                else if (data[i] == '>' && brackets <= 0)
-                    break;
-            }
-            ++i;
+            return false;  // <!DOCTYPE, or a declaration that only a document type could hold
         } else if (StartsAt(data, size, i, "</")) {
-            --depth;
+            if (--depth < 0)
+                return false;
             i = After(data, size, i + 2, ">");
         } else {
             char quote = 0;
@@ -81,7 +74,7 @@ bool OdTagXml::NestingWithin(const char* data, size_t size, int maxDepth)
 
 bool OdTagXml::Parse(const char* data, size_t size, wxXmlDocument& doc)
 {
-    if (!NestingWithin(data, size, MaxDepth))
+    if (!Screen(data, size, MaxDepth))
         return false;
     wxLogNull quiet;
     wxMemoryInputStream in(data, size);

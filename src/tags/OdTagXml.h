@@ -10,9 +10,14 @@ class OdTagXml {
 public:
     static constexpr int MaxDepth = 64;
 
-    // False when the bytes are not a well-formed document or nest too deep.
+    // False when the bytes are not a well-formed document, or are refused by Screen.
     static bool Parse(const char* data, size_t size, wxXmlDocument& doc);
-    // Whether no element lies deeper than maxDepth. Comments, CDATA sections, processing
-    // instructions, declarations and quoted attribute values are skipped.
-    static bool NestingWithin(const char* data, size_t size, int maxDepth);
+    // Whether the bytes may be handed to the parser. The depth is counted on the raw bytes, so only
+    // what that count understands is let through: no NUL byte (which also rules out UTF-16, whose
+    // markup the count would misread), no document type or other declaration (an internal subset
+    // brackets markup the count cannot follow, and its entities can nest elements without any
+    // visible "<"; tag documents never carry one), no end tag without its start, and no element
+    // deeper than maxDepth. Comments, CDATA sections, processing instructions and quoted attribute
+    // values are skipped.
+    static bool Screen(const char* data, size_t size, int maxDepth);
 };

@@ -15,13 +15,13 @@ enum class CharCode : int32_t {
 // 0xFD, 0xFE, 0xFF) found by the Shift-JIS scan. 64-bit so that no offset can wrap.
 using OdUndefinedBytes = std::vector<size_t>;
 
-// The length the scans look at: the bytes before the first 0 byte.
+// The bytes before the first 0 byte: a range the scans can be given as it is.
 size_t OdScannedLength(const char* bytes, size_t size);
 
 // True when bytes[0..size) read as Shift-JIS (code page 932: lead bytes 0x81..0x9F, 0xE0..0xEF and the
 // IBM extensions 0xFA..0xFC) with only the five undefined single bytes as exceptions, whose offsets are
-// appended to `undefinedBytes`. False for an empty range. Callers
-// pass the scanned length, so the range holds no 0 byte.
+// appended to `undefinedBytes`. False for an empty range. A 0 byte fails the scan: callers pass
+// the scanned length, or bytes whose 0 bytes they replaced.
 bool IsShiftJisText(const char* bytes, size_t size, OdUndefinedBytes& undefinedBytes);
 
 // True when bytes[0..size) are printable ASCII, TAB, LF, CR and well-formed UTF-8 sequence shapes of 2

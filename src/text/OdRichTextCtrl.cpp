@@ -54,6 +54,28 @@ const KeyEntry keyTable[] = {
     {wxMOD_NONE, WXK_PAGEDOWN, OdRichTextCtrl::CmdPageDown},
 };
 
+// The main key block's key for a key of the numeric keypad (with NumLock off the keypad gives these;
+// with NumLock on it gives digits, which have no twin); any other key is its own twin.
+int MainBlockTwin(int keyCode)
+{
+    switch (keyCode) {
+    case WXK_NUMPAD_INSERT: return WXK_INSERT;
+    case WXK_NUMPAD_DELETE: return WXK_DELETE;
+    case WXK_NUMPAD_HOME: return WXK_HOME;
+    case WXK_NUMPAD_END: return WXK_END;
+    case WXK_NUMPAD_PAGEUP: return WXK_PAGEUP;
+    case WXK_NUMPAD_PAGEDOWN: return WXK_PAGEDOWN;
+    case WXK_NUMPAD_LEFT: return WXK_LEFT;
+    case WXK_NUMPAD_RIGHT: return WXK_RIGHT;
+    case WXK_NUMPAD_UP: return WXK_UP;
+    case WXK_NUMPAD_DOWN: return WXK_DOWN;
+    case WXK_NUMPAD_ENTER: return WXK_RETURN;
+    case WXK_NUMPAD_TAB: return WXK_TAB;
+    case WXK_NUMPAD_SPACE: return WXK_SPACE;
+    default: return keyCode;
+    }
+}
+
 int Modifiers(const wxKeyEvent& event)
 {
     return event.GetModifiers() & (wxMOD_CONTROL | wxMOD_SHIFT | wxMOD_ALT);
@@ -86,8 +108,7 @@ bool IsTextKey(const wxKeyEvent& event)
 bool IsNavigationKey(int key)
 {
     switch (key) {
-    case WXK_END: case WXK_LEFT: case WXK_UP: case WXK_RIGHT: case WXK_DOWN: case WXK_NUMPAD_END:
-    case WXK_NUMPAD_LEFT: case WXK_NUMPAD_UP: case WXK_NUMPAD_RIGHT: case WXK_NUMPAD_DOWN:
+    case WXK_END: case WXK_LEFT: case WXK_UP: case WXK_RIGHT: case WXK_DOWN:
         return true;
     default:
         return false;
@@ -267,7 +288,9 @@ void OdRichTextCtrl::Undo()
 {
     if (!IsEditable())
         return;
-    recorder->Undo();
+    // Replaying does not scroll; keeping the top line also lets a whole note put back be drawn as
+    // quickly as it was deleted.
+    view->KeepTopLine([this] { return recorder->Undo(); });
     needsRecolour = true;
 }
 
@@ -275,7 +298,7 @@ void OdRichTextCtrl::Redo()
 {
     if (!IsEditable())
         return;
-    recorder->Redo();
+    view->KeepTopLine([this] { return recorder->Redo(); });
     needsRecolour = true;
 }
 
@@ -291,6 +314,7 @@ void OdRichTextCtrl::DoSetValue(const wxString& value, int flags)
     }
     recorder->ClearHistory();
     activeEnd = OdSelectionKeys::None;
+    pendingTop = -1;
     MarkDirty();
 }
 
@@ -509,6 +533,9 @@ void OdRichTextCtrl::RecolourVisibleLines()
             if (repaint.NeedsPaint(row.start, row.next, text)) {
                 if (row.next > row.start)
                     wxTextCtrl::SetStyle(row.start, row.next, reset);
+                for (const OdColourRange& r : ColourLinks(row))
+                    Paint(row.start + r.start, row.start + r.end, wxTextAttr(r.foreground, r.background), r.bold,
+                          r.underline);
                 if (!colourer.IsEmpty() && !text.empty()) {
                     for (const OdColourRange& r : colourer.ColourLine(text, fore, back))
                         Paint(row.start + r.start, row.start + r.end, wxTextAttr(r.foreground, r.background), r.bold,
@@ -608,6 +635,14 @@ bool OdRichTextCtrl::ScrollLines(int lines)
     return moved;
 }
 
+long OdRichTextCtrl::GetTopPosition() const { return pendingTop >= 0 ? pendingTop : view->GetTopPosition(); }
+
+void OdRichTextCtrl::ScrollToTop(long pos)
+{
+    pendingTop = std::clamp(pos, 0L, GetLastPosition());
+    view->ScrollToTop(pendingTop);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Idle time
 
@@ -615,6 +650,11 @@ void OdRichTextCtrl::OnIdleTime(wxIdleEvent& event)
 {
     event.Skip();
     recorder->Settle();
+    if (pendingTop >= 0 && IsShownOnScreen() && view->GetTextWindowSize().y > 1) {
+        // Laid out for its size now: asked again, the text view scrolls at once where it can.
+        view->ScrollToTop(pendingTop);
+        pendingTop = -1;
+    }
     if (stampPending && std::chrono::steady_clock::now() - scrollStamp >= RecolourDelay) {
         stampPending = false;
         needsRecolour = true;
@@ -661,16 +701,22 @@ void OdRichTextCtrl::OnFocus(wxFocusEvent&) {}
 
 OdRichTextCtrl::Command OdRichTextCtrl::LookupCommand(int keyCode, int modifiers)
 {
-    for (const KeyEntry& entry : keyTable) {
-        if (entry.keyCode == keyCode && entry.modifiers == modifiers)
-            return entry.command;
+    // A keypad key's own entry first (Shift+End of the keypad selects to the line end, the main
+    // one does not), then its main-block twin's.
+    for (int code : {keyCode, MainBlockTwin(keyCode)}) {
+        for (const KeyEntry& entry : keyTable) {
+            if (entry.keyCode == code && entry.modifiers == modifiers)
+                return entry.command;
+        }
     }
     return CmdNone;
 }
 
 void OdRichTextCtrl::OnKeyDown(wxKeyEvent& event)
 {
-    const int key = event.GetKeyCode();
+    // Keypad keys act as their main-block twins; the text view still gets the key as pressed.
+    const int pressed = event.GetKeyCode();
+    const int key = MainBlockTwin(pressed);
     const int mods = Modifiers(event);
     // While an input method composes, keys belong to it.
     if (view->IsPreeditOpen() || (key == WXK_BACK && (mods & wxMOD_ALT))) {
@@ -699,15 +745,15 @@ void OdRichTextCtrl::OnKeyDown(wxKeyEvent& event)
         Cut();
         return;
     }
-    const Command command = LookupCommand(key, mods);
+    const Command command = LookupCommand(pressed, mods);
     if (command != CmdNone) {
         RunCommand(command);
         return;
     }
     recorder->BeginKeyPress();
     if (IsTextKey(event))
-        recorder->BeginEdit(key == WXK_NUMPAD_DELETE ? WXK_DELETE : key);
-    enterPending = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+        recorder->BeginEdit(key);
+    enterPending = key == WXK_RETURN;
     event.Skip();
 }
 

@@ -116,6 +116,11 @@ public:
 
     // Scrolls |lines| displayed lines, one at a time; whether the view moved.
     bool ScrollLines(int lines) override;
+    // The start of the displayed line at the top of the view, or the one a ScrollToTop still waits
+    // to put there.
+    long GetTopPosition() const;
+    // Scrolls the displayed line holding pos to the top, once the control is on screen and laid out.
+    void ScrollToTop(long pos);
 
     // ---- Editing, each recorded as one edit.
     void WriteText(const wxString& text) override;
@@ -129,6 +134,8 @@ public:
     wxString GetRange(long from, long to) const override;
 
     // ---- Keyboard
+    // The key table's command for a key; a keypad key without an entry of its own takes its
+    // main-block twin's (keypad Page Up is Page Up).
     static Command LookupCommand(int keyCode, int modifiers);
     void RunCommand(Command command);
     int GetActiveEnd() const { return activeEnd; }
@@ -159,6 +166,8 @@ public:
 protected:
     // SetValue and ChangeValue: not recorded; the history no longer fits the text and is emptied.
     void DoSetValue(const wxString& value, int flags) override;
+    // Colours painted on a displayed row under the pattern colours (columns of the row); none here.
+    virtual std::vector<OdColourRange> ColourLinks(const OdGtkTextView::Row&) { return {}; }
 
 private:
     void OnKeyDown(wxKeyEvent& event);
@@ -232,6 +241,7 @@ private:
 
     wxString savedText;
     int activeEnd = 0;
+    long pendingTop = -1;
     long firstVisible = -1;
     long lastVisible = -1;
     bool enterPending = false;

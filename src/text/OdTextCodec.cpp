@@ -3,6 +3,7 @@
 #include "platform/OdIconv.h"
 #include "platform/OdLargeBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -27,6 +28,23 @@ OdIconv* DecoderFor(CharCode code)
     return conv && conv->IsOk() ? conv : nullptr;
 }
 
+OdIconv* WideDecoderFor(OdWideCode code)
+{
+    thread_local OdIconv from16le("WCHAR_T", "UTF-16LE");
+    thread_local OdIconv from16be("WCHAR_T", "UTF-16BE");
+    thread_local OdIconv from32le("WCHAR_T", "UTF-32LE");
+    thread_local OdIconv from32be("WCHAR_T", "UTF-32BE");
+    OdIconv* conv = nullptr;
+    switch (code) {
+    case OdWideCode::Utf16Le: conv = &from16le; break;
+    case OdWideCode::Utf16Be: conv = &from16be; break;
+    case OdWideCode::Utf32Le: conv = &from32le; break;
+    case OdWideCode::Utf32Be: conv = &from32be; break;
+    case OdWideCode::None: break;
+    }
+    return conv && conv->IsOk() ? conv : nullptr;
+}
+
 OdIconv* EncoderFor(CharCode code)
 {
     thread_local OdIconv toUtf8("UTF-8", "WCHAR_T");
@@ -35,13 +53,21 @@ OdIconv* EncoderFor(CharCode code)
     return conv && conv->IsOk() ? conv : nullptr;
 }
 
+// How a decoder's input is cut into the pieces one replacement character stands for.
+enum class Units { Utf8, ShiftJis, Two, Four };
+
 // How many bytes one replacement character stands for, at a sequence the converter rejected.
-size_t RejectedLength(CharCode code, const unsigned char* p, size_t left)
+size_t RejectedLength(Units units, const unsigned char* p, size_t left)
 {
-    if (code == CharCode::ShiftJis) {
+    switch (units) {
+    case Units::ShiftJis: {
         const bool lead = (p[0] >= 0x81 && p[0] <= 0x9F) || (p[0] >= 0xE0 && p[0] <= 0xFC);
         const bool trail = left > 1 && p[1] >= 0x40 && p[1] <= 0xFC && p[1] != 0x7F;
         return lead && trail ? 2 : 1;
+    }
+    case Units::Two: return std::min<size_t>(2, left);
+    case Units::Four: return std::min<size_t>(4, left);
+    case Units::Utf8: break;
     }
     // UTF-8: the lead byte with the continuation bytes that follow it, up to the length it announces.
     size_t len = p[0] >= 0xFC ? 6 : p[0] >= 0xF8 ? 5 : p[0] >= 0xF0 ? 4 : p[0] >= 0xE0 ? 3 : p[0] >= 0xC0 ? 2 : 1;
@@ -50,6 +76,9 @@ size_t RejectedLength(CharCode code, const unsigned char* p, size_t left)
         ++n;
     return n;
 }
+
+// How many UTF-8 bytes a code point above U+10FFFF came from (glibc takes the old long forms).
+size_t LongFormLength(uint32_t c) { return c <= 0x1FFFFF ? 4 : c <= 0x3FFFFFF ? 5 : 6; }
 
 // The first character at or after p that needs attention while folding: a CR, or a code point above
 // U+10FFFF (glibc's UTF-8 decoder takes the old five- and six-byte forms, which no text control can
@@ -75,9 +104,9 @@ const wchar_t* FindSpecial(const wchar_t* p, const wchar_t* end)
 }
 
 // Folds CR LF and lone CR into LF inside a piece of decoded characters, in place, and puts U+FFFD in
-// place of code points above U+10FFFF (counted in `bad`); returns the new length. A CR at the end of
+// place of code points above U+10FFFF (counted in `loss`); returns the new length. A CR at the end of
 // one piece and an LF at the start of the next are one line end, which `pendingCr` carries over.
-size_t FoldPiece(wchar_t* chars, size_t n, bool& pendingCr, size_t& bad)
+size_t FoldPiece(wchar_t* chars, size_t n, bool& pendingCr, OdDecodeLoss& loss)
 {
     const wchar_t* in = chars;
     const wchar_t* const end = chars + n;
@@ -106,58 +135,70 @@ size_t FoldPiece(wchar_t* chars, size_t n, bool& pendingCr, size_t& bad)
             else if (*in == L'\n')
                 ++in;
         } else {
+            loss.bytes += LongFormLength(static_cast<uint32_t>(*in));
+            ++loss.characters;
             *out++ = 0xFFFD;
-            ++bad;
             ++in;
         }
     }
     return static_cast<size_t>(out - chars);
 }
 
-// Appends encoded bytes with every line end as CR LF. CR and LF bytes never occur inside a multibyte
-// character of UTF-8 or code page 932, so this works on the encoded bytes.
-class CrLfWriter {
+// Appends encoded bytes with every line end (CR LF, LF or a lone CR) as the chosen one. CR and LF
+// bytes never occur inside a multibyte character of UTF-8 or code page 932, so this works on the
+// encoded bytes.
+class LineEndWriter {
 public:
-    explicit CrLfWriter(std::string& out) : bytes(out) {}
+    LineEndWriter(std::string& out, OdLineEnd lineEnd)
+        : bytes(out),
+          end(lineEnd == OdLineEnd::Lf ? "\n" : lineEnd == OdLineEnd::Cr ? "\r" : "\r\n"),
+          endLength(lineEnd == OdLineEnd::CrLf ? 2 : 1),
+          lfOnly(lineEnd == OdLineEnd::Lf)
+    {
+    }
 
     void Append(const char* p, size_t n)
     {
-        const char* end = p + n;
-        if (p == end)
+        const char* stop = p + n;
+        if (p == stop)
             return;
         if (!std::memchr(p, '\r', n)) {
             // The usual case: LF line ends only.
             if (afterCr && *p == '\n')
                 ++p;
             afterCr = false;
-            while (p < end) {
-                const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (lfOnly) {
+                bytes.append(p, static_cast<size_t>(stop - p));
+                return;
+            }
+            while (p < stop) {
+                const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)));
                 if (!lf) {
-                    bytes.append(p, static_cast<size_t>(end - p));
+                    bytes.append(p, static_cast<size_t>(stop - p));
                     return;
                 }
                 bytes.append(p, static_cast<size_t>(lf - p));
-                bytes.append("\r\n", 2);
+                bytes.append(end, endLength);
                 p = lf + 1;
             }
             return;
         }
-        while (p < end) {
+        while (p < stop) {
             const char* brk = p;
-            while (brk < end && *brk != '\n' && *brk != '\r')
+            while (brk < stop && *brk != '\n' && *brk != '\r')
                 ++brk;
             if (brk > p) {
                 bytes.append(p, static_cast<size_t>(brk - p));
                 afterCr = false;
             }
-            if (brk == end)
+            if (brk == stop)
                 return;
             if (*brk == '\r') {
-                bytes.append("\r\n", 2);
+                bytes.append(end, endLength);
                 afterCr = true;
             } else {
                 if (!afterCr)
-                    bytes.append("\r\n", 2);
+                    bytes.append(end, endLength);
                 afterCr = false;
             }
             p = brk + 1;
@@ -166,24 +207,18 @@ public:
 
 private:
     std::string& bytes;
+    const char* end;
+    size_t endLength;
+    bool lfOnly;
     bool afterCr = false;
 };
 
 constexpr size_t kChunkChars = 4096;
 
-}  // namespace
-
-namespace {
-
-bool DecodeInto(const char* bytes, size_t size, CharCode code, wxString& text, size_t* replaced)
+bool DecodeInto(OdIconv* conv, Units units, const char* bytes, size_t size, wxString& text, OdDecodeLoss& loss)
 {
-    OdIconv* conv = DecoderFor(code);
     if (!conv)
         return false;
-    if (code == CharCode::Utf8 && size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
-        bytes += 3;
-        size -= 3;
-    }
     // No code here yields more characters than bytes; untouched reserve costs address space only.
     text.reserve(size);
     OdAdviseLargeBuffer(text.wx_str(), text.capacity() * sizeof(wchar_t));
@@ -193,31 +228,29 @@ bool DecodeInto(const char* bytes, size_t size, CharCode code, wxString& text, s
     bool pendingCr = false;
     const char* in = bytes;
     size_t inLeft = size;
-    size_t bad = 0;
     while (inLeft > 0) {
         char* out = reinterpret_cast<char*>(chunk);
         size_t outLeft = sizeof chunk;
         OdIconv::Status status = conv->Convert(in, inLeft, out, outLeft);
         const size_t produced = (sizeof chunk - outLeft) / sizeof(wchar_t);
-        text.append(chunk, FoldPiece(chunk, produced, pendingCr, bad));
+        text.append(chunk, FoldPiece(chunk, produced, pendingCr, loss));
         if (status == OdIconv::Status::Invalid || status == OdIconv::Status::Incomplete) {
             size_t skip = status == OdIconv::Status::Incomplete
                               ? inLeft
-                              : RejectedLength(code, reinterpret_cast<const unsigned char*>(in), inLeft);
+                              : RejectedLength(units, reinterpret_cast<const unsigned char*>(in), inLeft);
             in += skip;
             inLeft -= skip;
-            ++bad;
+            ++loss.characters;
+            loss.bytes += skip;
             pendingCr = false;
             text.append(1, static_cast<wchar_t>(0xFFFD));
             conv->Reset();
         }
     }
-    if (replaced)
-        *replaced = bad;
     return true;
 }
 
-bool EncodeInto(const wxString& text, CharCode code, std::string& bytes)
+bool EncodeInto(const wxString& text, CharCode code, std::string& bytes, OdLineEnd lineEnd, size_t* unencodableAt)
 {
     OdIconv* conv = EncoderFor(code);
     if (!conv)
@@ -227,8 +260,9 @@ bool EncodeInto(const wxString& text, CharCode code, std::string& bytes)
     bytes.reserve(length + length / 2 + 16);
 
     char chunk[4 * kChunkChars];
-    CrLfWriter writer(bytes);
-    const char* in = reinterpret_cast<const char*>(text.wx_str());
+    LineEndWriter writer(bytes, lineEnd);
+    const char* const start = reinterpret_cast<const char*>(text.wx_str());
+    const char* in = start;
     size_t inLeft = length * sizeof(wchar_t);
     while (inLeft > 0) {
         char* out = chunk;
@@ -236,6 +270,8 @@ bool EncodeInto(const wxString& text, CharCode code, std::string& bytes)
         OdIconv::Status status = conv->Convert(in, inLeft, out, outLeft);
         writer.Append(chunk, static_cast<size_t>(out - chunk));
         if (status == OdIconv::Status::Invalid || status == OdIconv::Status::Incomplete) {
+            if (unencodableAt)
+                *unencodableAt = static_cast<size_t>(in - start) / sizeof(wchar_t);
             bytes.clear();
             return false;
         }
@@ -243,32 +279,90 @@ bool EncodeInto(const wxString& text, CharCode code, std::string& bytes)
     return true;
 }
 
-}  // namespace
-
-bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text, size_t* replaced)
+// Runs a decoding, turning an exhausted memory into a failure with an empty text.
+template <class Decode>
+bool DecodeSafely(wxString& text, OdDecodeLoss* loss, Decode decode)
 {
     text.clear();
-    if (replaced)
-        *replaced = 0;
+    OdDecodeLoss lost;
     try {
-        if (DecodeInto(bytes, size, code, text, replaced))
+        if (decode(lost)) {
+            if (loss)
+                *loss = lost;
             return true;
+        }
     } catch (const std::exception&) {
         // Out of memory for a huge file: it is reported like a file that cannot be read.
     }
+    if (loss)
+        *loss = OdDecodeLoss();
     text.clear();
     text.Shrink();
     return false;
 }
 
-bool OdEncodeText(const wxString& text, CharCode code, std::string& bytes)
+}  // namespace
+
+bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text, OdDecodeLoss* loss)
+{
+    return DecodeSafely(text, loss, [&](OdDecodeLoss& lost) {
+        if (code == CharCode::Utf8 && size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
+            bytes += 3;
+            size -= 3;
+        }
+        return DecodeInto(DecoderFor(code), code == CharCode::ShiftJis ? Units::ShiftJis : Units::Utf8, bytes, size,
+                          text, lost);
+    });
+}
+
+bool OdEncodeText(const wxString& text, CharCode code, std::string& bytes, OdLineEnd lineEnd, size_t* unencodableAt)
 {
     bytes.clear();
+    if (unencodableAt)
+        *unencodableAt = wxString::npos;
     try {
-        if (EncodeInto(text, code, bytes))
+        if (EncodeInto(text, code, bytes, lineEnd, unencodableAt))
             return true;
     } catch (const std::exception&) {
     }
     bytes.clear();
     return false;
+}
+
+OdWideCode OdWideCodeOf(const char* bytes, size_t size)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    if (size >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0)
+        return OdWideCode::Utf32Le;
+    if (size >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF)
+        return OdWideCode::Utf32Be;
+    if (size >= 2 && b[0] == 0xFF && b[1] == 0xFE)
+        return OdWideCode::Utf16Le;
+    if (size >= 2 && b[0] == 0xFE && b[1] == 0xFF)
+        return OdWideCode::Utf16Be;
+    return OdWideCode::None;
+}
+
+const char* OdWideCodeName(OdWideCode code)
+{
+    switch (code) {
+    case OdWideCode::Utf16Le: return "UTF-16 LE";
+    case OdWideCode::Utf16Be: return "UTF-16 BE";
+    case OdWideCode::Utf32Le: return "UTF-32 LE";
+    case OdWideCode::Utf32Be: return "UTF-32 BE";
+    case OdWideCode::None: break;
+    }
+    return "";
+}
+
+bool OdDecodeWideText(const char* bytes, size_t size, OdWideCode code, wxString& text, OdDecodeLoss* loss)
+{
+    return DecodeSafely(text, loss, [&](OdDecodeLoss& lost) {
+        if (code == OdWideCode::None)
+            return false;
+        const bool wide32 = code == OdWideCode::Utf32Le || code == OdWideCode::Utf32Be;
+        const size_t mark = std::min<size_t>(wide32 ? 4 : 2, size);
+        return DecodeInto(WideDecoderFor(code), wide32 ? Units::Four : Units::Two, bytes + mark, size - mark, text,
+                          lost);
+    });
 }

@@ -12,9 +12,12 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +31,8 @@ wxColour UnderlineColourOf(const OdSettings& s)
 {
     return s.check_edit_under_color && s.under_color.IsOk() ? s.under_color : wxColour(205, 205, 205);
 }
+
+bool ExistsOnDisk(const wxString& path) { return wxFileExists(path) || wxDirExists(path); }
 
 bool IsFinalRow(const OdGtkTextView::Row& row, long last)
 {
@@ -54,6 +59,8 @@ OdTextCtrl::OdTextCtrl(wxWindow* parent, OdSettings* settings)
       settings(settings)
 {
     DragAcceptFiles(true);
+    // Before the control's own key handling, which would act on a held document's keys.
+    Bind(wxEVT_KEY_DOWN, &OdTextCtrl::OnKeyWhileHeld, this);
 }
 
 OdTextCtrl::~OdTextCtrl() = default;
@@ -65,11 +72,11 @@ const OdSettings& OdTextCtrl::Settings() const { return SettingsOf(settings); }
 
 OdRet OdTextCtrl::OpenFile(const wxString& path)
 {
+    noteFolder = wxPathOnly(path);
     switch (GetFileKind(path, Settings().check_extodz_enable)) {
     case KindBmp:
     case KindPng:
-        ChangeValue(wxString());
-        TakeSavedSnapshot();
+        NewDocument();
         return OdRet::Success();
     case KindText:
         return LoadText(path);
@@ -82,21 +89,111 @@ OdRet OdTextCtrl::LoadText(const wxString& path)
 {
     OdLoadedText loaded;
     OdLoadTextFile(path, static_cast<CharCode>(Settings().char_code), loaded);
-    // A setting that names neither code decides nothing: the control keeps what it shows.
-    loadedCharCode = loaded.charCode;
-    if (loaded.charCode != CharCode::Undetermined)
+    loadFacts = loaded.facts;
+    lossAccepted = false;
+    lossQuestionAsked = false;
+    // A setting that names neither code decides nothing: the control keeps what it shows. A file
+    // that could not be read shows nothing of an earlier document.
+    if (loadFacts.format.code != CharCode::Undetermined || loadFacts.loss != OdLoadLoss::None)
         ChangeValue(loaded.text);
+    ApplyEditable();
     TakeSavedSnapshot();
     return OdRet::Success();
 }
 
+void OdTextCtrl::NewDocument()
+{
+    loadFacts = OdLoadFacts();
+    lossAccepted = false;
+    lossQuestionAsked = false;
+    ChangeValue(wxString());
+    ApplyEditable();
+    TakeSavedSnapshot();
+}
+
+bool OdTextCtrl::IsHeldByLoad() const
+{
+    return loadFacts.loss != OdLoadLoss::None && !(loadFacts.IsAcceptableLoss() && lossAccepted);
+}
+
+void OdTextCtrl::SetEditable(bool editable)
+{
+    editableAsked = editable;
+    ApplyEditable();
+}
+
+void OdTextCtrl::ApplyEditable() { wxTextCtrl::SetEditable(editableAsked && !IsHeldByLoad()); }
+
+namespace {
+
+const char* CodeName(CharCode code) { return code == CharCode::ShiftJis ? "Shift-JIS" : "UTF-8"; }
+
+}  // namespace
+
+int OdTextCtrl::GetLoadNoticeId() const
+{
+    if (!IsHeldByLoad())
+        return 0;
+    switch (loadFacts.loss) {
+    case OdLoadLoss::Undecodable: return 200;
+    case OdLoadLoss::ZeroBytes: return 201;
+    case OdLoadLoss::WideText: return 202;
+    case OdLoadLoss::Unreadable: return 203;
+    case OdLoadLoss::None: break;
+    }
+    return 0;
+}
+
+wxString OdTextCtrl::GetLoadNoticeText() const
+{
+    const int id = GetLoadNoticeId();
+    switch (id) {
+    case 200:
+        return wxString::Format(OdMsg(id), static_cast<unsigned long>(loadFacts.lostBytes),
+                                CodeName(loadFacts.format.code));
+    case 202: return wxString::Format(OdMsg(id), OdWideCodeName(loadFacts.wideCode));
+    case 203: return wxString::Format(OdMsg(id), wxSysErrorMsgStr(loadFacts.readError));
+    case 0: return wxString();
+    default: return OdMsg(id);
+    }
+}
+
+bool OdTextCtrl::AskToSaveAsUtf8(const OdUnsavableChar& unsavable) const
+{
+    const wxString text = wxString::Format(OdMsg(205), unsavable.line, wxString(unsavable.character),
+                                           static_cast<unsigned>(unsavable.character.GetValue()));
+    return OdMessageBoxText(205, text, wxYES_NO) == wxYES;
+}
+
 OdRet OdTextCtrl::SaveTextFile(const wxString& path)
 {
-    CharCode code = loadedCharCode != CharCode::Undetermined ? loadedCharCode
-                                                             : static_cast<CharCode>(Settings().char_code);
-    OdRet ret = OdSaveTextFile(path, GetValue(), code);
-    if (ret.Ok())
+    // Never over bytes the document could not show as they are, unless the user accepted that.
+    if (IsHeldByLoad())
+        return OdRet::Failure();
+    OdTextFormat format = loadFacts.format;
+    if (format.code == CharCode::Undetermined)
+        format.code = static_cast<CharCode>(Settings().char_code);
+    const wxString text = GetValue();
+    OdUnsavableChar unsavable;
+    OdRet ret = OdSaveTextFile(path, text, format, &unsavable);
+    bool nowUtf8 = false;
+    if (!ret.Ok() && format.code == CharCode::ShiftJis && unsavable.position != wxString::npos &&
+        AskToSaveAsUtf8(unsavable)) {
+        format.code = CharCode::Utf8;
+        format.byteOrderMark = true;
+        ret = OdSaveTextFile(path, text, format);
+        nowUtf8 = true;
+    }
+    if (ret.Ok()) {
+        // The file now holds what is shown. An undecided code stays undecided (the setting goes on
+        // deciding) unless the user chose UTF-8.
+        const CharCode loadedCode = loadFacts.format.code;
+        loadFacts = OdLoadFacts();
+        loadFacts.format = format;
+        if (!nowUtf8)
+            loadFacts.format.code = loadedCode;
         TakeSavedSnapshot();
+    }
     return ret;
 }
 
@@ -146,6 +243,54 @@ void OdTextCtrl::ApplySettings()
 
 // ---------------------------------------------------------------------------------------------
 // Keys
+
+namespace {
+
+// A key that would change the text: characters, line breaks, deleting, pasting and cutting.
+bool IsEditingKey(const wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const int mods = event.GetModifiers();
+    if (mods == wxMOD_CONTROL)
+        return key == 'V' || key == 'X';
+    if (mods == wxMOD_SHIFT && (key == WXK_INSERT || key == WXK_DELETE || key == WXK_NUMPAD_INSERT))
+        return true;
+    if (mods & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_META))
+        return false;
+    switch (key) {
+    case WXK_BACK: case WXK_DELETE: case WXK_NUMPAD_DELETE: case WXK_RETURN: case WXK_NUMPAD_ENTER:
+    case WXK_TAB: case WXK_NUMPAD_TAB:
+        return true;
+    default:
+        break;
+    }
+    const wxChar c = event.GetUnicodeKey();
+    return c != WXK_NONE && c >= 32 && c != WXK_DELETE;
+}
+
+}  // namespace
+
+// A held document takes no edits: the first editing key asks whether to accept a loss that can be
+// accepted; after that, and for a document that is never saved, it says again why.
+void OdTextCtrl::OnKeyWhileHeld(wxKeyEvent& event)
+{
+    if (!editableAsked || !IsHeldByLoad() || !IsEditingKey(event)) {
+        event.Skip();
+        return;
+    }
+    if (loadFacts.IsAcceptableLoss() && !lossQuestionAsked) {
+        lossQuestionAsked = true;
+        const wxString question = wxString::Format(OdMsg(204), static_cast<unsigned long>(loadFacts.lostBytes),
+                                                   CodeName(loadFacts.format.code));
+        if (OdMessageBoxText(204, question, wxYES_NO) == wxYES) {
+            lossAccepted = true;
+            ApplyEditable();
+        }
+        return;
+    }
+    if (OndrelApp* app = OdGetApp())
+        app->ShowStatusMessage(GetLoadNoticeText());
+}
 
 void OdTextCtrl::MoveCaretToRow(long rowStart)
 {
@@ -255,6 +400,35 @@ void OdTextCtrl::OnMotion(wxMouseEvent& event)
 
 void OdTextCtrl::OnLeftDClick(wxMouseEvent& event) { DoubleClickAt(event.GetPosition()); }
 
+std::vector<OdLinkRange> OdTextCtrl::LinksAround(long from, long to) const
+{
+    // A token longer than this is not followed further: a line of one huge word stays quick.
+    constexpr long MaxReach = 4096;
+    auto& view = const_cast<OdTextCtrl*>(this)->GetView();
+    const long start = std::max(view.GetLineStart(from), from - MaxReach);
+    const long end = std::min(view.GetLineEnd(to), to + MaxReach);
+    std::vector<OdLinkRange> links = OdFindLinks(GetRange(start, end), noteFolder, ExistsOnDisk);
+    for (OdLinkRange& link : links) {
+        link.start += start;
+        link.end += start;
+    }
+    return links;
+}
+
+std::vector<OdColourRange> OdTextCtrl::ColourLinks(const OdGtkTextView::Row& row)
+{
+    std::vector<OdColourRange> colours;
+    if (row.textEnd <= row.start)
+        return colours;
+    const wxColour linkColour = wxSystemSettings::GetColour(wxSYS_COLOUR_HOTLIGHT);
+    for (const OdLinkRange& link : LinksAround(row.start, row.textEnd)) {
+        const long start = std::max(link.start, row.start), end = std::min(link.end, row.textEnd);
+        if (start < end)
+            colours.push_back({start - row.start, end - row.start, linkColour, wxColour(), false, true});
+    }
+    return colours;
+}
+
 void OdTextCtrl::DoubleClickAt(const wxPoint& point)
 {
     OdGtkTextView& view = GetView();
@@ -263,23 +437,19 @@ void OdTextCtrl::DoubleClickAt(const wxPoint& point)
     if (!PositionToXY(pos, &column, &line))
         return;
     const wxString lineText = GetLineText(line);
-    auto exists = [](const wxString& path) {
-        // Only whole paths: a plain word must not open whatever the working folder holds.
-        return wxIsAbsolutePath(path) && (wxFileExists(path) || wxDirExists(path));
-    };
     bool missingPath = false;
     if (OdLooksLikePath(lineText)) {
         wxString trimmed = lineText;
         trimmed.Trim(true).Trim(false);
-        missingPath = !exists(trimmed);
+        const wxString path = OdPathOfToken(trimmed, noteFolder);
+        missingPath = path.empty() || !ExistsOnDisk(path);
     }
 
-    const OdGtkTextView::Row row = view.RowAt(pos);
-    const long lineEnd = view.GetLineEnd(pos);
-    const wxString link = OdLinkAt(GetRange(row.start, lineEnd), pos - row.start, exists);
-    if (!link.empty()) {
-        OpenLink(this, link);
-        return;
+    for (const OdLinkRange& link : LinksAround(pos, pos + 1)) {
+        if (pos >= link.start && pos < link.end) {
+            OpenLink(this, link.target);
+            return;
+        }
     }
     if (missingPath) {
         OdMessageBox(113, wxOK);

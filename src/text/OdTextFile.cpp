@@ -2,55 +2,171 @@
 
 #include "platform/OdFileRead.h"
 #include "platform/OdSafeWrite.h"
-#include "text/OdTextCodec.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace {
 
 bool NamesACode(CharCode code) { return code == CharCode::Utf8 || code == CharCode::ShiftJis; }
 
+bool StartsWithUtf8Mark(const char* bytes, size_t size)
+{
+    return size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0;
+}
+
+// 0 bytes cannot reach the text control: they are shown as the symbol for null.
+void ShowZeroCharacters(wxString& text)
+{
+    for (wxString::iterator it = text.begin(); it != text.end(); ++it) {
+        if (*it == wxUniChar(0))
+            *it = wxUniChar(0x2400);
+    }
+}
+
+bool DecodeWide(const char* bytes, size_t size, OdWideCode wide, OdLoadedText& loaded)
+{
+    loaded.facts.loss = OdLoadLoss::WideText;
+    loaded.facts.wideCode = wide;
+    if (!OdDecodeWideText(bytes, size, wide, loaded.text))
+        return false;
+    ShowZeroCharacters(loaded.text);
+    return true;
+}
+
 }  // namespace
 
-OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& loaded)
+OdLineEnd OdFirstLineEnd(const char* bytes, size_t size)
 {
-    loaded.text.clear();
-    loaded.replaced = 0;
-    OdFileBytes bytes;
-    if (!OdReadWholeFile(path, bytes).Ok()) {
-        loaded.charCode = NamesACode(defaultCode) ? defaultCode : CharCode::Undetermined;
-        return OdRet::Failure();
+    const char* end = bytes + size;
+    const char* brk = std::find_if(bytes, end, [](char c) { return c == '\r' || c == '\n'; });
+    if (brk == end)
+        return OdLineEnd::CrLf;
+    if (*brk == '\n')
+        return OdLineEnd::Lf;
+    return brk + 1 < end && brk[1] == '\n' ? OdLineEnd::CrLf : OdLineEnd::Cr;
+}
+
+bool OdDecodeNoteBytes(char* bytes, size_t size, CharCode defaultCode, OdLoadedText& loaded,
+                       OdUndefinedBytes& undefinedBytes)
+{
+    loaded = OdLoadedText();
+    undefinedBytes.clear();
+
+    const OdWideCode wide = OdWideCodeOf(bytes, size);
+    if (wide != OdWideCode::None) {
+        if (DecodeWide(bytes, size, wide, loaded))
+            return true;
+        loaded.facts.loss = OdLoadLoss::Unreadable;
+        loaded.facts.readError = ENOMEM;
+        return false;
     }
 
-    OdUndefinedBytes undefinedBytes;
-    const size_t scanned = OdScannedLength(bytes.Data(), bytes.Size());
-    const bool isShiftJis = IsShiftJisText(bytes.Data(), scanned, undefinedBytes);
-    const bool isUtf8 = IsUtf8Text(bytes.Data(), scanned);
-    CharCode code = DetectCharCode(isShiftJis, isUtf8, bytes.Size(), defaultCode);
-    if (code == CharCode::Undetermined)
-        code = defaultCode;
-    if (!NamesACode(code)) {
-        loaded.charCode = CharCode::Undetermined;
-        return OdRet::Success();
+    // The scans stop at a 0 byte; in a file that holds some, they read each one as a line break, so
+    // that the text around it still decides the code.
+    const bool hasZero = std::memchr(bytes, 0, size) != nullptr;
+    std::string zeroFree;
+    const char* scanned = bytes;
+    if (hasZero) {
+        zeroFree.assign(bytes, size);
+        std::replace(zeroFree.begin(), zeroFree.end(), '\0', '\n');
+        scanned = zeroFree.data();
     }
+    const bool isShiftJis = IsShiftJisText(scanned, size, undefinedBytes);
+    const bool isUtf8 = IsUtf8Text(scanned, size);
+    const bool utf8Mark = StartsWithUtf8Mark(bytes, size);
+    // The mark passes both scans, so without this an ambiguous text would take the default against it.
+    loaded.detected = utf8Mark ? CharCode::Utf8 : DetectCharCode(isShiftJis, isUtf8, size, defaultCode);
+    const CharCode code = loaded.detected != CharCode::Undetermined ? loaded.detected : defaultCode;
+    if (!NamesACode(code))
+        return true;
 
-    loaded.charCode = code;
+    OdTextFormat& format = loaded.facts.format;
+    format.code = code;
+    format.lineEnd = OdFirstLineEnd(bytes, size);
+    format.byteOrderMark = utf8Mark;
+
+    OdDecodeLoss decodeLoss;
+    size_t standIns = 0;
     bool decoded;
     if (code == CharCode::Utf8) {
-        decoded = OdDecodeText(bytes.Data(), bytes.Size(), CharCode::Utf8, loaded.text, &loaded.replaced);
+        decoded = OdDecodeText(bytes, size, CharCode::Utf8, loaded.text, &decodeLoss);
     } else {
         // Where the scan stopped early (Shift-JIS only by the default), undefined bytes after that
         // point are not listed and decode as U+FFFD.
-        SubstituteUndefinedBytes(bytes.Data(), scanned, undefinedBytes);
-        decoded = OdDecodeText(bytes.Data(), scanned, CharCode::ShiftJis, loaded.text, &loaded.replaced);
+        SubstituteUndefinedBytes(bytes, size, undefinedBytes);
+        standIns = undefinedBytes.size();
+        decoded = OdDecodeText(bytes, size, CharCode::ShiftJis, loaded.text, &decodeLoss);
     }
-    return decoded ? OdRet::Success() : OdRet::Failure();
+    if (!decoded) {
+        loaded.facts.loss = OdLoadLoss::Unreadable;
+        loaded.facts.readError = ENOMEM;
+        return false;
+    }
+    loaded.facts.lostBytes = decodeLoss.bytes + standIns;
+    if (hasZero) {
+        ShowZeroCharacters(loaded.text);
+        loaded.facts.loss = OdLoadLoss::ZeroBytes;
+    } else if (loaded.facts.lostBytes > 0) {
+        loaded.facts.loss = OdLoadLoss::Undecodable;
+    }
+    return true;
 }
 
-OdRet OdSaveTextFile(const wxString& path, const wxString& text, CharCode code)
+OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& loaded)
 {
-    std::string bytes;
-    if (!OdEncodeText(text, code, bytes))
+    OdFileBytes bytes;
+    int failure = 0;
+    if (!OdReadWholeFile(path, bytes, &failure).Ok()) {
+        loaded = OdLoadedText();
+        loaded.facts.format.code = NamesACode(defaultCode) ? defaultCode : CharCode::Undetermined;
+        if (failure != ENOENT && failure != ENOTDIR) {
+            loaded.facts.loss = OdLoadLoss::Unreadable;
+            loaded.facts.readError = failure;
+        }
         return OdRet::Failure();
+    }
+    OdUndefinedBytes undefinedBytes;
+    if (!OdDecodeNoteBytes(bytes.Data(), bytes.Size(), defaultCode, loaded, undefinedBytes)) {
+        // The text did not fit: the code is still the one a new note would get.
+        loaded.facts.format.code = NamesACode(defaultCode) ? defaultCode : CharCode::Undetermined;
+        return OdRet::Failure();
+    }
+    return OdRet::Success();
+}
+
+long OdLineNumberAt(const wxString& text, size_t position)
+{
+    const wchar_t* chars = text.wx_str();
+    const size_t length = text.length();
+    const size_t end = std::min(position, length);
+    long line = 1;
+    for (size_t i = 0; i < end; ++i) {
+        // A CR LF ends its line at the LF.
+        if (chars[i] == L'\n' || (chars[i] == L'\r' && (i + 1 >= length || chars[i + 1] != L'\n')))
+            ++line;
+    }
+    return line;
+}
+
+OdRet OdSaveTextFile(const wxString& path, const wxString& text, const OdTextFormat& format,
+                     OdUnsavableChar* unsavable)
+{
+    if (unsavable)
+        *unsavable = OdUnsavableChar();
+    std::string bytes;
+    size_t unencodableAt = wxString::npos;
+    if (!OdEncodeText(text, format.code, bytes, format.lineEnd, &unencodableAt)) {
+        if (unsavable && unencodableAt < text.length()) {
+            unsavable->position = unencodableAt;
+            unsavable->line = OdLineNumberAt(text, unencodableAt);
+            unsavable->character = text[unencodableAt];
+        }
+        return OdRet::Failure();
+    }
+    if (format.byteOrderMark && format.code == CharCode::Utf8)
+        bytes.insert(0, "\xEF\xBB\xBF", 3);
     return OdSafeWriteFile(path, bytes);
 }

@@ -1,7 +1,7 @@
 #include "text/OdTextFileToStr.h"
 
 #include "platform/OdFileRead.h"
-#include "text/OdTextCodec.h"
+#include "text/OdTextFile.h"
 
 OdTextFileToStr::OdTextFileToStr(const wxString& path) : filePath(path) {}
 
@@ -13,24 +13,20 @@ OdRet OdTextFileToStr::Load(CharCode defaultCode, OdUndefinedBytes& undefinedByt
     if (!OdReadWholeFile(filePath, bytes).Ok())
         return OdRet::Failure();
 
-    const size_t scanned = OdScannedLength(bytes.Data(), bytes.Size());
-    const bool isShiftJis = IsShiftJisText(bytes.Data(), scanned, undefinedBytes);
-    const bool isUtf8 = IsUtf8Text(bytes.Data(), scanned);
-    charCode = DetectCharCode(isShiftJis, isUtf8, bytes.Size(), defaultCode);
-
-    bool decoded = true;
-    if (charCode == CharCode::Utf8) {
-        // The whole file, as a line reader gives it: the lines joined by LF, none after the last.
-        decoded = OdDecodeText(bytes.Data(), bytes.Size(), CharCode::Utf8, fileText);
-        if (!fileText.empty() && fileText.Last() == L'\n')
-            fileText.RemoveLast();
-    } else if (charCode == CharCode::ShiftJis) {
-        // Up to the first 0 byte. The undefined bytes get the same stand-ins as in the editor, since
-        // code page 932 cannot decode them and the text may be inserted into a document.
-        SubstituteUndefinedBytes(bytes.Data(), scanned, undefinedBytes);
-        decoded = OdDecodeText(bytes.Data(), scanned, CharCode::ShiftJis, fileText);
-    }
-    return decoded ? OdRet::Success() : OdRet::Failure();
+    // Read as the editor reads it, undefined Shift-JIS bytes with the same stand-ins, since the text
+    // may be inserted into a document.
+    OdLoadedText loaded;
+    if (!OdDecodeNoteBytes(bytes.Data(), bytes.Size(), defaultCode, loaded, undefinedBytes))
+        return OdRet::Failure();
+    charCode = loaded.detected;
+    // Bytes that decide no code give no text; a wide text is shown whatever the default.
+    if (charCode == CharCode::Undetermined && loaded.facts.loss != OdLoadLoss::WideText)
+        return OdRet::Success();
+    fileText = std::move(loaded.text);
+    // UTF-8 as a line reader gives it: the lines joined by LF, none after the last.
+    if (charCode == CharCode::Utf8 && !fileText.empty() && fileText.Last() == L'\n')
+        fileText.RemoveLast();
+    return OdRet::Success();
 }
 
 bool OdTextFileToStr::Contains(const wxString& text) const

@@ -11,11 +11,12 @@ public:
     explicit OdTextFileToStr(const wxString& path);
     virtual ~OdTextFileToStr() = default;
 
-    // Reads the file once, decides its character code (`defaultCode` where the bytes do not decide)
-    // and decodes it into `fileText` with LF line ends. Error 1 when the path is missing, a folder, not
-    // a regular file, unreadable or too large for the memory. Error 0 also when the code stays
-    // Undetermined (then `fileText` is empty). `undefinedBytes` receives the Shift-JIS scan's offsets
-    // (it is cleared first).
+    // Reads the file once and decodes it as the editor does (OdDecodeNoteBytes: `defaultCode` where
+    // the bytes do not decide) into `fileText` with LF line ends. Error 1 when the path is missing, a
+    // folder, not a regular file, unreadable or too large for the memory. Error 0 also when the bytes
+    // decide no code (then `fileText` is empty and the code Undetermined); a UTF-16 or UTF-32 text is
+    // decoded with the code Undetermined. `undefinedBytes` receives the Shift-JIS scan's offsets (it is
+    // cleared first).
     OdRet Load(CharCode defaultCode, OdUndefinedBytes& undefinedBytes);
 
     // Exact, case-sensitive substring test on the loaded text.

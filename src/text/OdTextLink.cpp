@@ -1,14 +1,43 @@
 #include "text/OdTextLink.h"
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/uri.h>
+
+#include <cstring>
 
 namespace {
 
 const char* const linkSchemes[] = {"https", "http", "ftp", "mailto", "news", "telnet"};
 
+// The address parser is tried on every prefix of a token; longer addresses than this are not
+// looked for, so a line of one huge word stays quick to colour.
+constexpr size_t MaxUrlLength = 2048;
+
 bool IsWhite(wxUniChar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x3000; }
 
-bool IsTokenLeft(wxUniChar c) { return c.GetValue() < 128 && !IsWhite(c); }
+bool IsAscii(wxUniChar c) { return c.GetValue() < 128; }
+
+bool StartsWithLinkScheme(const wxString& token)
+{
+    for (const char* scheme : linkSchemes) {
+        const size_t length = strlen(scheme);
+        if (token.length() > length && token[length] == ':' && token.Left(length).Lower() == scheme)
+            return true;
+    }
+    return false;
+}
+
+bool IsNetworkLink(const wxString& token)
+{
+    if (token.length() <= 2)
+        return false;
+    for (size_t i = 2; i < token.length(); ++i) {
+        if (!IsAscii(token[i]))
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -20,7 +49,20 @@ bool OdLooksLikePath(const wxString& line)
         return false;
     const wxUniChar first = text[0];
     const bool drive = ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) && text[1] == ':';
-    return drive || first == '\\' || first == '/';
+    return drive || first == '\\' || first == '/' || text.StartsWith("./") || text.StartsWith("../");
+}
+
+wxString OdPathOfToken(const wxString& token, const wxString& noteFolder)
+{
+    if (wxIsAbsolutePath(token))
+        return token;
+    if (!token.StartsWith("./") && !token.StartsWith("../"))
+        return wxString();
+    if (noteFolder.empty())
+        return wxString();
+    wxFileName path(noteFolder + "/" + token);
+    path.Normalize(wxPATH_NORM_DOTS);
+    return path.GetFullPath();
 }
 
 wxString OdUrlPrefix(const wxString& token)
@@ -44,32 +86,56 @@ wxString OdUrlPrefix(const wxString& token)
     return url;
 }
 
-wxString OdLinkAt(const wxString& text, long column, const OdPathExists& exists)
+std::vector<OdLinkRange> OdFindLinks(const wxString& text, const wxString& noteFolder, const OdPathExists& exists)
 {
+    std::vector<OdLinkRange> links;
     const long length = static_cast<long>(text.length());
-    if (column < 0 || column >= length || IsWhite(text[column]))
-        return wxString();
-    long start = column + 1;
-    while (start > 0 && IsTokenLeft(text[start - 1]))
-        --start;
-    long end = column;
-    while (end < length && !IsWhite(text[end]))
-        ++end;
-    if (end - start < 2)
-        return wxString();
-    const wxString token = text.substr(start, end - start);
-
-    const wxString url = OdUrlPrefix(token);
-    if (!url.empty() && column - start < static_cast<long>(url.length()))
-        return url;
-    if (token.StartsWith("\\\\")) {
-        if (token.length() == 2)
-            return wxString();
-        for (size_t i = 2; i < token.length(); ++i) {
-            if (token[i].GetValue() >= 128)
-                return wxString();
+    long chunkStart = 0;
+    while (chunkStart < length) {
+        if (IsWhite(text[chunkStart])) {
+            ++chunkStart;
+            continue;
         }
-        return token;
+        long chunkEnd = chunkStart;
+        while (chunkEnd < length && !IsWhite(text[chunkEnd]))
+            ++chunkEnd;
+        long covered = chunkStart;
+        for (long start = chunkStart; chunkEnd - start >= 2; ++start) {
+            // A token starts a chunk or follows a character that a token cannot reach back over.
+            if (start < covered || (start > chunkStart && IsAscii(text[start - 1])))
+                continue;
+            const wxString token = text.substr(start, chunkEnd - start);
+            if (StartsWithLinkScheme(token)) {
+                const wxString url = OdUrlPrefix(token.Left(MaxUrlLength));
+                if (url.length() >= 2) {
+                    links.push_back({start, start + static_cast<long>(url.length()), url});
+                    covered = links.back().end;
+                    continue;
+                }
+            }
+            if (token.StartsWith("\\\\")) {
+                if (IsNetworkLink(token)) {
+                    links.push_back({start, chunkEnd, token});
+                    covered = chunkEnd;
+                }
+                continue;
+            }
+            const wxString path = OdPathOfToken(token, noteFolder);
+            if (!path.empty() && exists(path)) {
+                links.push_back({start, chunkEnd, path});
+                covered = chunkEnd;
+            }
+        }
+        chunkStart = chunkEnd;
     }
-    return exists(token) ? token : wxString();
+    return links;
+}
+
+wxString OdLinkAt(const wxString& text, long column, const wxString& noteFolder, const OdPathExists& exists)
+{
+    for (const OdLinkRange& link : OdFindLinks(text, noteFolder, exists)) {
+        if (column >= link.start && column < link.end)
+            return link.target;
+    }
+    return wxString();
 }

@@ -1,5 +1,6 @@
 #include "tree/OdFileNames.h"
 
+#include "app/OdMessages.h"
 #include "frame/OdTemplate.h"
 #include "settings/OdSettings.h"
 
@@ -79,4 +80,15 @@ bool OdRenameKeepsExtension(const wxString& oldName, const wxString& newName)
 {
     const bool oldHas = oldName.rfind('.') != wxString::npos, newHas = newName.rfind('.') != wxString::npos;
     return oldHas == newHas && OdExtensionOf(oldName) == OdExtensionOf(newName);
+}
+
+wxString OdEraseQuestion(const std::vector<OdEraseEntry>& items, size_t namesShown)
+{
+    wxString text = OdMsg(87) + "\n\n";
+    text += items.size() == 1 ? OdMsg(197) : wxString::Format(OdMsg(198), static_cast<unsigned long>(items.size()));
+    for (size_t n = 0; n < items.size() && n < namesShown; ++n)
+        text += "\n" + items[n].name + (items[n].isFolder ? "/" : "");
+    if (items.size() > namesShown)
+        text += "\n" + wxString::Format(OdMsg(199), static_cast<unsigned long>(items.size() - namesShown));
+    return text;
 }

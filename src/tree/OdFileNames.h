@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <vector>
 
 class OdSettings;
 
@@ -40,3 +41,12 @@ bool OdIsPlainName(const wxString& name);
 bool OdIsAcceptableLabel(const wxString& label, bool isFolder, const OdSettings& settings);
 // A read-only file may be renamed only when its extension stays exactly the same.
 bool OdRenameKeepsExtension(const wxString& oldName, const wxString& newName);
+
+// One item the erase question names.
+struct OdEraseEntry {
+    wxString name;
+    bool isFolder = false;
+};
+// The erase question: message 87, then what goes to the trash: how many items and the first
+// `namesShown` names, a folder's with a "/" after it (everything in it goes along).
+wxString OdEraseQuestion(const std::vector<OdEraseEntry>& items, size_t namesShown = 5);

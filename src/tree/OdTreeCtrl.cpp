@@ -7,10 +7,10 @@
 #include "platform/OdDirList.h"
 #include "settings/OdSettings.h"
 #include "tree/OdFileKind.h"
+#include "tree/OdMissingRootDlg.h"
 #include "tree/OdTreeDropTarget.h"
 #include "tree/OdTreeFileOps.h"
 
-#include <wx/choicdlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
@@ -144,24 +144,38 @@ wxString OdTreeCtrl::ResolveRootPath(const wxString& configured, const wxString&
     return path;
 }
 
+bool OdTreeCtrl::AskForMissingRoot(wxString& rootPath)
+{
+    while (!wxDirExists(rootPath)) {
+        // Before the main window is shown, the question stands on its own in the middle of the screen.
+        wxWindow* top = wxGetTopLevelParent(this);
+        const bool atStart = !top || !top->IsShown();
+        OdMissingRootDlg dialog(atStart ? nullptr : top, rootPath);
+        if (dialog.ShowModal() != wxID_OK)
+            continue;
+        switch (dialog.GetChoice()) {
+        case OdMissingRootDlg::Retry:
+            break;
+        case OdMissingRootDlg::ExitProgram:
+            if (atStart)
+                std::_Exit(0);   // nothing is open yet, and the settings stay as they are
+            // Later notes may be open: the close sequence runs as for any exit, once this event is over.
+            top->CallAfter([top] { top->Close(); });
+            return false;
+        case OdMissingRootDlg::UseCurrentFolder:
+            rootPath = wxGetCwd();
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 void OdTreeCtrl::SetUpRoot()
 {
     wxString rootPath = ResolveRootPath(pathLine->GetValue(), wxGetCwd());
-    while (!wxDirExists(rootPath)) {
-        wxArrayString choices;
-        choices.Add(OdMsg(7));
-        choices.Add(OdMsg(8));
-        choices.Add(OdMsg(9));
-        wxSingleChoiceDialog dialog(this, OdMsg(6) + "\n" + rootPath, OdMsg(85), choices, nullptr,
-                                    (wxCHOICEDLG_STYLE & ~wxCANCEL) | wxOK);
-        if (dialog.ShowModal() != wxID_OK)
-            continue;
-        int choice = dialog.GetSelection();
-        if (choice == 1)
-            std::_Exit(0);   // the user chose to leave; nothing is saved
-        if (choice == 2)
-            rootPath = wxGetCwd();
-    }
+    AskForMissingRoot(rootPath);
     pathLine->SetValue(rootPath);
 
     wxTreeItemId rootItem = AddRoot(OdMsg(5), IconFolder, -1, new OdTreeItemData(rootPath));
@@ -242,6 +256,8 @@ bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
         SetReadOnlyIndicator(OdMsg(79));
 
     if (data->isFolder) {
+        if (item == GetRootItem() && !wxDirExists(data->path))
+            return OpenVanishedRoot();
         if (!wxDirExists(data->path)) {
             OdMessageBox(107, wxOK);
             RemoveAndSelectParent(item);
@@ -264,12 +280,7 @@ bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
             editor->MarkSaved();
         }
         page->OpenPath(shownPath, false, item);
-        if (!data->unsavedText.empty()) {
-            OdMessageBox(111, wxOK);
-            if (OdInterFace_Edit* editor = page->GetCurrentEditor())
-                editor->SetText(data->unsavedText);
-        }
-        page->SetCurrentItem(data);
+        page->DocumentOpened(data);
         return true;
     }
 
@@ -289,10 +300,6 @@ bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
     OdInterFace_Edit* editor = page->GetCurrentEditor();
     if (!editor)
         return true;
-    if (!data->unsavedText.empty()) {
-        OdMessageBox(111, wxOK);
-        editor->SetText(data->unsavedText);
-    }
     if (data->origin == OriginNewText)
         editor->SetCharCode(settings->char_code);
     editor->SetEditable(!readOnly);
@@ -301,12 +308,34 @@ bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
     editor->SetCaretPos(data->caretPos);
     editor->SetScrollY(data->scrollY);
     editor->SetScrollX(data->scrollX);
-    page->SetCurrentItem(data);
+    // The page owns the document from here, and puts back a text kept for it.
+    page->DocumentOpened(data);
+    return true;
+}
+
+bool OdTreeCtrl::OpenVanishedRoot()
+{
+    const wxTreeItemId root = GetRootItem();
+    OdTreeItemData* data = GetItemDataOf(root);
+    wxString rootPath = data->path;
+    if (!AskForMissingRoot(rootPath))
+        return true;
+    const bool moved = rootPath != data->path;
+    data->path = rootPath;
+    data->name = rootPath;
+    // The items are read again only when there are none to keep (a refresh ran while the folder was
+    // gone) or they name another folder now; otherwise what they hold stays, a kept text included.
+    if (moved || !ItemHasChildren(root))
+        RefreshItem(root);
+    pathLine->SetValue(rootPath);
+    page->OpenPath(rootPath, true, root);
     return true;
 }
 
 void OdTreeCtrl::RemoveAndSelectParent(const wxTreeItemId& item)
 {
+    if (item == GetRootItem())
+        return;   // the root stays; opening it asks for its folder
     if (toolkitSelectionDepth > 0) {
         // The control still holds the item while it reports the selection; remove it afterwards.
         pendingRemoval = item;
@@ -373,7 +402,23 @@ wxTreeItemId OdTreeCtrl::GetCurrentItem() const
     wxArrayTreeItemIds selected;
     if (GetSelections(selected) == 0)
         return wxTreeItemId();
-    return contextItem.IsOk() ? contextItem : GetFocusedItem();
+    return GetFocusedItem();
+}
+
+wxTreeItemId OdTreeCtrl::GetCommandItem() const
+{
+    return contextItem.IsOk() ? contextItem : GetCurrentItem();
+}
+
+size_t OdTreeCtrl::GetCommandSelection(wxArrayTreeItemIds& items) const
+{
+    items.clear();
+    // A right click on a selected item acts on the whole selection, on another item on that item.
+    if (contextItem.IsOk() && !IsSelected(contextItem)) {
+        items.Add(contextItem);
+        return 1;
+    }
+    return GetSelections(items);
 }
 
 void OdTreeCtrl::SelectOnly(const wxTreeItemId& item, bool select, bool unselectOthers)
@@ -402,12 +447,17 @@ void OdTreeCtrl::SelectOnly(const wxTreeItemId& item, bool select, bool unselect
 
 bool OdTreeCtrl::SelectionChanging(const wxTreeItemId& oldItem, const wxTreeItemId& newItem)
 {
-    if (!page || !oldItem.IsOk() || oldItem == newItem)
+    if (!page || oldItem == newItem)
         return true;
+    // The open document is saved before anything else is opened; "not now" keeps it selected, and a
+    // new text without a file whose save failed stays selected too.
+    OdSaveOutcome outcome = page->SaveDocument(true);
+    if (outcome == OdSaveOutcome::Cancelled)
+        return false;
     OdTreeItemData* leaving = GetItemDataOf(oldItem);
-    // A new text without a file is saved before it is left; when that fails it stays selected.
-    if (leaving && !leaving->isFolder && leaving->path.empty() && leaving == page->GetCurrentItem())
-        return page->SaveDocument(true, true).Ok();
+    if (outcome == OdSaveOutcome::Failed && leaving && !leaving->isFolder && leaving->path.empty()
+        && leaving == page->GetCurrentItem())
+        return false;
     return true;
 }
 
@@ -426,7 +476,6 @@ bool OdTreeCtrl::SelectionChanged(const wxTreeItemId& oldItem, const wxTreeItemI
     if (!newItem.IsOk())
         return true;
     SetReadOnlyIndicator(OdMsg(1));
-    page->SaveDocument(true, true);
     if (!OpenItem(newItem))
         return false;
     if (!IsSelected(newItem)) {
@@ -442,12 +491,32 @@ void OdTreeCtrl::UpdateCurrentItem()
     OdTreeItemData* data = GetItemDataOf(item);
     if (!data || !page)
         return;
-    // Saved before the folder is read again: the open document's item may be among the children
-    // that are rebuilt, and a failed save must still find it to keep the text.
-    page->SaveDocument(true, true);
+    // Saved before the folder is read again and the item reopened from disk.
+    if (!OdMayGoOn(page->SaveDocument(true)))
+        return;
     if (data->isFolder)
         RefreshItem(item);
     SelectionChanged(wxTreeItemId(), item);
+}
+
+void OdTreeCtrl::ShowNewFile(const wxString& path)
+{
+    const wxString folder = path.BeforeLast('/');
+    std::vector<wxTreeItemId> stack{GetRootItem()};
+    while (!stack.empty()) {
+        wxTreeItemId item = stack.back();
+        stack.pop_back();
+        OdTreeItemData* data = GetItemDataOf(item);
+        if (!data || !data->isFolder)
+            continue;
+        if (data->path == folder) {
+            RefreshItem(item);
+            return;
+        }
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
+            stack.push_back(child);
+    }
 }
 
 void OdTreeCtrl::RenameOpenedItem(const wxTreeItemId& item, OdTreeItemData* data, const wxString& newPath,
@@ -479,7 +548,26 @@ void OdTreeCtrl::ShowContextMenu(const wxPoint& at)
     menu.AppendSeparator();
     menu.Append(CMD_UPDATE, OdMsg(45));
     menu.Append(CMD_PROPERTIES, OdMsg(75));
-    PopupMenu(&menu, at);
+    // The clicked item is marked while its menu is open, and only the chosen command acts on it.
+    const wxTreeItemId target = contextItem;
+    if (target.IsOk())
+        SetItemDropHighlight(target, true);
+    const int command = GetPopupMenuSelectionFromUser(menu, at);
+    if (target.IsOk())
+        SetItemDropHighlight(target, false);
+    contextItem = wxTreeItemId();
+    if (command != wxID_NONE && target.IsOk())
+        RunContextCommand(target, command);
+}
+
+void OdTreeCtrl::RunContextCommand(const wxTreeItemId& item, int command)
+{
+    // The command travels the frame's road like a menu command, acting on `item` meanwhile.
+    contextItem = item;
+    wxCommandEvent chosen(wxEVT_MENU, command);
+    chosen.SetEventObject(this);
+    ProcessWindowEvent(chosen);
+    contextItem = wxTreeItemId();
 }
 
 void OdTreeCtrl::OnItemExpanding(wxTreeEvent& event)
@@ -532,12 +620,10 @@ void OdTreeCtrl::OnItemActivated(wxTreeEvent&) {}
 
 void OdTreeCtrl::OnRightDown(wxMouseEvent& event)
 {
-    // The clicked item becomes the one the menu's commands act on, without changing the selection
-    // (which would open it).
+    // Only the context menu's commands act on the clicked item; the selection, the open document
+    // and what saving acts on stay as they are.
     int flags = 0;
-    wxTreeItemId item = HitTest(event.GetPosition(), flags);
-    if (item.IsOk())
-        contextItem = item;
+    contextItem = HitTest(event.GetPosition(), flags);
     SetFocus();
 }
 
@@ -545,8 +631,10 @@ void OdTreeCtrl::OnRightUp(wxMouseEvent& event)
 {
     int flags = 0;
     wxTreeItemId item = HitTest(event.GetPosition(), flags);
-    if (item.IsOk())
+    if (item.IsOk() && item == contextItem)
         ShowContextMenu(event.GetPosition());
+    else
+        contextItem = wxTreeItemId();
 }
 
 void OdTreeCtrl::OnMouseEnter(wxMouseEvent& event)
@@ -556,13 +644,13 @@ void OdTreeCtrl::OnMouseEnter(wxMouseEvent& event)
     if (!page || !top || !top->IsActive() || !IsLabelIdle())
         return;
     if (settings->auto_save)
-        page->SaveDocument(true);
+        page->SaveDocument(true, OdSaveAsk::Quiet);
     SetFocus();
 }
 
 void OdTreeCtrl::RemoveItem(const wxTreeItemId& item)
 {
-    if (!item.IsOk())
+    if (!item.IsOk() || item == GetRootItem())
         return;
     OdTreeSelectionGuard guard(this);
     Delete(item);

@@ -38,6 +38,14 @@ public:
     void RestoreState(const wxTreeItemId& item, wxArrayString& expanded, wxArrayString& lastEdited);
     // The caret item, while at least one item is selected.
     wxTreeItemId GetCurrentItem() const;
+    // What a command acts on: the right-clicked item while its context menu runs a command,
+    // otherwise the current item / the selection.
+    wxTreeItemId GetCommandItem() const;
+    size_t GetCommandSelection(wxArrayTreeItemIds& items) const;
+    // Runs a command of the context menu on `item` (what the menu does once a command is chosen).
+    void RunContextCommand(const wxTreeItemId& item, int command);
+    // A file the open new text was first saved as: its folder is read again to list it.
+    void ShowNewFile(const wxString& path);
     // Moves the caret to the item (running the selection handling when it really moves, which opens
     // the item), then optionally unselects every item, then optionally selects the item.
     void SelectOnly(const wxTreeItemId& item, bool select, bool unselectOthers);
@@ -59,7 +67,7 @@ public:
 
     // The file operations (new, rename, erase, read-only, cut/copy/paste, drag and drop).
     OdTreeFileOps& FileOps() { return *fileOps; }
-    // Deletes an item (and its children) without running any selection handling.
+    // Deletes an item (and its children) without running any selection handling; never the root.
     void RemoveItem(const wxTreeItemId& item);
     // Runs the selection handling for the item with no item being left: the current document is
     // saved and the item opened again.
@@ -70,6 +78,12 @@ protected:
 
 private:
     void SetUpRoot();
+    // Asks for a root folder while `rootPath` names none: looks again, leaves, or takes the current
+    // folder. Before the main window is shown the program ends at once when the user leaves; later
+    // the main window is asked to close (its close sequence runs) and false is returned.
+    bool AskForMissingRoot(wxString& rootPath);
+    // Opening the root whose folder has gone: the root item stays and the user is asked as at start.
+    bool OpenVanishedRoot();
     bool SelectionChanging(const wxTreeItemId& oldItem, const wxTreeItemId& newItem);
     // False when the new item was removed while opening.
     bool SelectionChanged(const wxTreeItemId& oldItem, const wxTreeItemId& newItem);
@@ -93,7 +107,7 @@ private:
     OdPanel* page;
     OdSettings* settings;
     wxTextCtrl* pathLine;
-    // The item a right click made the caret item without changing the selection.
+    // The right-clicked item, from the click until its context menu closes.
     wxTreeItemId contextItem;
     // While set, selection events come from the program itself and are not handled.
     int selectionEventsOff = 0;

@@ -4,6 +4,7 @@
 #include "pages/OdInterFace_Edit.h"
 #include "pages/OdPanel.h"
 #include "platform/OdClipboardFiles.h"
+#include "platform/OdFileMode.h"
 #include "platform/OdFileTransfer.h"
 #include "platform/OdTrash.h"
 #include "settings/OdSettings.h"
@@ -70,7 +71,7 @@ wxTreeItemId OdTreeFileOps::FolderItemOf(const wxTreeItemId& item) const
 std::vector<wxTreeItemId> OdTreeFileOps::SelectedTopItems() const
 {
     wxArrayTreeItemIds selected;
-    tree->GetSelections(selected);
+    tree->GetCommandSelection(selected);
     // The root never takes its selected children along: it is neither erased nor moved.
     std::set<void*> chosen;
     for (const wxTreeItemId item : selected)
@@ -85,6 +86,15 @@ std::vector<wxTreeItemId> OdTreeFileOps::SelectedTopItems() const
             top.push_back(item);
     }
     return top;
+}
+
+wxArrayString OdTreeFileOps::PathsOf(const std::vector<wxTreeItemId>& items) const
+{
+    wxArrayString paths;
+    for (const wxTreeItemId& item : items)
+        if (OdTreeItemData* data = tree->GetItemDataOf(item); data && !data->path.empty())
+            paths.Add(data->path);
+    return paths;
 }
 
 wxTreeItemId OdTreeFileOps::AppendFileItem(const wxTreeItemId& parent, const wxString& path, const wxString& name,
@@ -106,7 +116,7 @@ wxTreeItemId OdTreeFileOps::AppendFolderItem(const wxTreeItemId& parent, const w
 
 void OdTreeFileOps::NewTextFile()
 {
-    const wxTreeItemId folderItem = FolderItemOf(tree->GetCurrentItem());
+    const wxTreeItemId folderItem = FolderItemOf(tree->GetCommandItem());
     OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
     if (!folderData)
         return;
@@ -168,7 +178,7 @@ OdRet OdTreeFileOps::CreateNamedFile(const wxTreeItemId& folderItem, const wxStr
 
 void OdTreeFileOps::NewFolder()
 {
-    const wxTreeItemId folderItem = FolderItemOf(tree->GetCurrentItem());
+    const wxTreeItemId folderItem = FolderItemOf(tree->GetCommandItem());
     OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
     if (!folderData)
         return;
@@ -195,7 +205,9 @@ void OdTreeFileOps::NewFolder()
         OdMessageBox(122);
         return;
     }
-    tree->SelectOnly(AppendFolderItem(folderItem, path, name, OriginNewFolder), true, false);
+    // The new folder alone is selected: a folder left selected beside it would go along with the
+    // next command (an erase would take the folder the new one was made in).
+    tree->SelectOnly(AppendFolderItem(folderItem, path, name, OriginNewFolder), true, true);
     tree->SortChildren(folderItem);
 }
 
@@ -203,12 +215,32 @@ void OdTreeFileOps::NewFolder()
 
 void OdTreeFileOps::EraseSelected()
 {
-    if (OdMessageBox(87, wxYES_NO) != wxYES)
+    std::vector<wxTreeItemId> items;
+    std::vector<OdEraseEntry> named;
+    bool rootChosen = false;
+    for (const wxTreeItemId& item : SelectedTopItems()) {
+        OdTreeItemData* data = tree->GetItemDataOf(item);
+        if (item == tree->GetRootItem())
+            rootChosen = true;
+        else if (data) {
+            items.push_back(item);
+            named.push_back(OdEraseEntry{tree->GetItemText(item), data->isFolder});
+        }
+    }
+    if (items.empty()) {
+        if (rootChosen)
+            OdMessageBox(124);
         return;
-    const std::vector<wxTreeItemId> items = SelectedTopItems();
-    // The open document is saved first: its latest text is what goes to the trash, and nothing is
-    // left to be written back to its old place afterwards.
-    page->SaveDocument(true, true);
+    }
+    // The question names what goes, so that nothing is erased that the user did not see chosen.
+    if (OdMessageBoxText(87, OdEraseQuestion(named), wxYES_NO) != wxYES)
+        return;
+    if (rootChosen)
+        OdMessageBox(124);
+    // The open document is saved first when it goes too: its latest text is what goes to the trash,
+    // and nothing is left to be written back to its old place afterwards.
+    if (!page->SaveBeforeTouching(PathsOf(items)))
+        return;
     wxTreeItemId afterOpenGone;
     for (const wxTreeItemId& item : items) {
         // Asked anew for each item: the page forgets its document when the document's item goes.
@@ -216,10 +248,6 @@ void OdTreeFileOps::EraseSelected()
         OdTreeItemData* data = tree->GetItemDataOf(item);
         if (!data)
             continue;
-        if (item == tree->GetRootItem()) {
-            OdMessageBox(124);
-            continue;
-        }
         bool holdsOpen = false;
         if (open) {
             for (wxTreeItemId up = open->GetId(); up.IsOk() && !holdsOpen; up = tree->GetItemParent(up))
@@ -254,7 +282,7 @@ void OdTreeFileOps::ReportTrashFailure(const wxString& path, const wxString& rea
 
 void OdTreeFileOps::StartRename()
 {
-    const wxTreeItemId item = tree->GetCurrentItem();
+    const wxTreeItemId item = tree->GetCommandItem();
     if (!item.IsOk()) {
         OdMessageBox(105);
         return;
@@ -264,7 +292,8 @@ void OdTreeFileOps::StartRename()
 
 bool OdTreeFileOps::BeginLabelEdit(const wxTreeItemId& item)
 {
-    page->SaveDocument(true, true);
+    if (!OdMayGoOn(page->SaveDocument(true)))
+        return false;
     OdTreeItemData* data = tree->GetItemDataOf(item);
     // The root's label is not its name, and a new text has no file to rename yet.
     if (!data || item == tree->GetRootItem() || data->path.empty()) {
@@ -284,8 +313,9 @@ bool OdTreeFileOps::RenameItem(const wxTreeItemId& item, const wxString& label)
     }
     if (label == data->name)
         return true;
-    page->SaveDocument(true, true);
     const wxString oldPath = data->path;
+    if (!page->SaveBeforeTouching(wxArrayString(1, &oldPath)))
+        return false;
     const wxString newPath = Join(FolderPartOf(oldPath), label);
     const bool extensionChanged = !data->isFolder && !OdRenameKeepsExtension(data->name, label);
     // A read-only file keeps its protection against a change of kind; the move never replaces.
@@ -311,13 +341,16 @@ bool OdTreeFileOps::RenameItem(const wxTreeItemId& item, const wxString& label)
     tree->RenameOpenedItem(item, data, newPath, label);
     if (!data->isFolder)
         tree->SetItemImage(item, tree->IconOf(*data));   // a new extension may be a new kind
-    if (!isOpen)
+    if (isOpen)
+        page->DocumentMoved(oldPath, newPath);
+    else
         FollowOpenDocument(shownBefore, oldPath, newPath);
     return true;
 }
 
 void OdTreeFileOps::FollowOpenDocument(const wxString& shownBefore, const wxString& oldPath, const wxString& newPath)
 {
+    page->DocumentMoved(oldPath, newPath);
     wxTextCtrl* pathLine = page->GetPathLine();
     if (!IsAtOrBelow(shownBefore, oldPath)) {
         pathLine->SetValue(shownBefore);   // another document: the path line goes on showing it
@@ -367,10 +400,10 @@ void OdTreeFileOps::SetWritable() { ChangeReadOnly(false); }
 
 void OdTreeFileOps::ChangeReadOnly(bool readOnly)
 {
-    if (readOnly)
-        page->SaveDocument(true, true);
+    if (readOnly && !OdMayGoOn(page->SaveDocument(true)))
+        return;
     for (const wxTreeItemId& item : SelectedTopItems())
-        ApplyReadOnly(item, readOnly);
+        ApplyReadOnly(item, readOnly, true);
     // The editor and the indicator follow the open document's own state, which the selection may
     // not have included.
     OdInterFace_Edit* editor = page->GetCurrentEditor();
@@ -387,16 +420,21 @@ void OdTreeFileOps::ChangeReadOnly(bool readOnly)
     tree->SetReadOnlyIndicator(OdMsg(readOnly ? 79 : 1));
 }
 
-void OdTreeFileOps::ApplyReadOnly(const wxTreeItemId& item, bool readOnly)
+void OdTreeFileOps::ApplyReadOnly(const wxTreeItemId& item, bool readOnly, bool chosen)
 {
     OdTreeItemData* data = tree->GetItemDataOf(item);
     if (!data || data->path.empty())
+        return;
+    // A link met on the way down may lead anywhere, out of the root too: it is left alone. A link the
+    // user chose changes what it points at, and the way down stops there.
+    const bool link = OdIsSymbolicLink(data->path);
+    if (link && !chosen)
         return;
     if (readOnly)
         SetItemReadOnly(data, tree);
     else
         SetItemWritable(data, tree);
-    if (!data->isFolder)
+    if (!data->isFolder || link)
         return;
     if (!data->listed) {
         tree->Populate(item, data->path, 0);
@@ -404,7 +442,7 @@ void OdTreeFileOps::ApplyReadOnly(const wxTreeItemId& item, bool readOnly)
     }
     wxTreeItemIdValue cookie;
     for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk(); child = tree->GetNextChild(item, cookie))
-        ApplyReadOnly(child, readOnly);
+        ApplyReadOnly(child, readOnly, false);
 }
 
 // ---- clipboard ----
@@ -415,7 +453,8 @@ void OdTreeFileOps::CopyFiles()
     for (const wxTreeItemId& item : SelectedTopItems())
         if (OdTreeItemData* data = tree->GetItemDataOf(item); data && !data->path.empty())
             paths.Add(data->path);
-    if (!paths.empty())
+    // Whoever pastes reads the files: the open document's edits must be in them.
+    if (!paths.empty() && page->SaveBeforeTouching(paths))
         PutFilesOnClipboard(paths, false);
 }
 
@@ -432,7 +471,7 @@ void OdTreeFileOps::CutFiles(OdPtrArray& cutItems)
         paths.Add(data->path);
         cut.push_back(data);
     }
-    if (paths.empty() || !PutFilesOnClipboard(paths, true).Ok())
+    if (paths.empty() || !page->SaveBeforeTouching(paths) || !PutFilesOnClipboard(paths, true).Ok())
         return;
     for (OdTreeItemData* data : cut) {
         data->cutFrom = tree;
@@ -442,7 +481,7 @@ void OdTreeFileOps::CutFiles(OdPtrArray& cutItems)
 
 void OdTreeFileOps::PasteFiles()
 {
-    const wxTreeItemId folderItem = FolderItemOf(tree->GetCurrentItem());
+    const wxTreeItemId folderItem = FolderItemOf(tree->GetCommandItem());
     OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
     if (!folderData)
         return;
@@ -450,14 +489,15 @@ void OdTreeFileOps::PasteFiles()
     bool move = false;
     if (!GetFilesFromClipboard(sources, move).Ok())
         return;
+    // The copies are made from what is on disk: the open document's edits go there first.
+    if (!page->SaveBeforeTouching(sources))
+        return;
     const std::vector<OdBatchItem> done = OdPasteInto(sources, folderData->path, settings);
     const bool failed = OdCountOutcome(done, OdBatchOutcome::Failed) > 0;
     if (failed)
         OdMessageBox(117);
     if (OdCountOutcome(done, OdBatchOutcome::Skipped) > 0)
         OdMessageBox(116);
-    // The open document is saved before the folder's items are rebuilt, while its item still exists.
-    page->SaveDocument(true, true);
     tree->RefreshItem(folderItem);
     tree->ReopenItem(folderItem);
     tree->Expand(folderItem);
@@ -475,6 +515,10 @@ void OdTreeFileOps::PasteFiles()
         trashed.Add(source);
     }
     RemoveItemsOf(trashed);
+    // A moved open document goes on at its new place.
+    for (const OdBatchItem& item : done)
+        if (item.outcome == OdBatchOutcome::Done && trashed.Index(item.source) != wxNOT_FOUND)
+            page->DocumentMoved(item.source, item.target);
     if (!allTrashed)
         ReportTrashFailure(failedPath, reason);
 }
@@ -597,7 +641,8 @@ void OdTreeFileOps::MoveByDrag(const std::vector<wxTreeItemId>& items, const wxT
         OdMessageBox(101);
         return;
     }
-    page->SaveDocument(true, true);
+    if (!page->SaveBeforeTouching(PathsOf(items)))
+        return;
     const wxTreeItemId targetItem = FolderItemOf(target);
     OdTreeItemData* targetData = tree->GetItemDataOf(targetItem);
     if (!targetData)
@@ -663,9 +708,12 @@ void OdTreeFileOps::DropFilesOn(const wxTreeItemId& item, const wxArrayString& p
 {
     const wxTreeItemId folderItem = FolderItemOf(item);
     OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
-    if (!folderData)
+    if (!folderData || !page->SaveBeforeTouching(paths))
         return;
     const std::vector<OdBatchItem> done = OdMoveInto(paths, folderData->path, settings);
+    for (const OdBatchItem& moved : done)
+        if (moved.outcome == OdBatchOutcome::Done)
+            page->DocumentMoved(moved.source, moved.target);
     for (const OdBatchItem& moved : done) {
         if (moved.outcome == OdBatchOutcome::Missing)
             OdMessageBox(106);
@@ -674,7 +722,6 @@ void OdTreeFileOps::DropFilesOn(const wxTreeItemId& item, const wxArrayString& p
     }
     if (OdCountOutcome(done, OdBatchOutcome::Skipped) > 0)
         OdMessageBox(116);
-    page->SaveDocument(true, true);
     tree->RefreshItem(folderItem);
     tree->ReopenItem(folderItem);
     tree->Expand(folderItem);

@@ -38,7 +38,7 @@ public:
     bool BeginLabelEdit(const wxTreeItemId& item);
     // A label edit ended with `label`: renames on disk; false refuses the edit (message 108).
     bool RenameItem(const wxTreeItemId& item, const wxString& label);
-    // Commands 10 and 11, recursively through selected folders.
+    // Commands 10 and 11, recursively through selected folders, never through a symbolic link.
     void SetReadOnly();
     void SetWritable();
     // Command 13: the selected items' paths on the clipboard as a file list.
@@ -68,11 +68,13 @@ private:
     // The selected items without those below another selected item (they go with it); the root
     // counts as no such item.
     std::vector<wxTreeItemId> SelectedTopItems() const;
+    wxArrayString PathsOf(const std::vector<wxTreeItemId>& items) const;
     void AddNoNameItem(const wxTreeItemId& folderItem, const wxString& folder);
     wxTreeItemId AppendFileItem(const wxTreeItemId& parent, const wxString& path, const wxString& name, int origin);
     wxTreeItemId AppendFolderItem(const wxTreeItemId& parent, const wxString& path, const wxString& name, int origin);
     void ChangeReadOnly(bool readOnly);
-    void ApplyReadOnly(const wxTreeItemId& item, bool readOnly);
+    // `chosen`: the item is one of the selection, not one met inside a chosen folder.
+    void ApplyReadOnly(const wxTreeItemId& item, bool readOnly, bool chosen);
     // After the open document (or a folder holding it) moved from `oldPath` to `newPath`: the page
     // opens it at its new place, so that nothing is ever saved to the old one.
     void FollowOpenDocument(const wxString& shownBefore, const wxString& oldPath, const wxString& newPath);

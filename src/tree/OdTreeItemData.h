@@ -54,7 +54,6 @@ public:
     int32_t caretPos = 0;       // the editor's positions when the document was last left
     int32_t scrollY = 0;
     int32_t scrollX = 0;
-    wxString unsavedText;       // the editor's text after a failed save of this document
     OdTreeCtrl* cutFrom = nullptr;  // tree that Cut File took the item from
     int32_t origin = OriginFile;
 };

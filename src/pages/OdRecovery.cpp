@@ -1,0 +1,131 @@
+#include "pages/OdRecovery.h"
+
+#include "platform/OdFileStamp.h"
+#include "platform/OdSafeWrite.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const char* const header = "Ondrel recovery 1";
+const char* const extension = ".odrec";
+
+// FNV-1a over the path's UTF-8: stable across runs, so a note keeps its recovery file name.
+wxString HashName(const wxString& notePath)
+{
+    uint64_t hash = 1469598103934665603ULL;
+    for (unsigned char c : notePath.utf8_string()) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    return wxString::Format("%016llx", static_cast<unsigned long long>(hash)) + extension;
+}
+
+bool ReadRecovery(const wxString& file, OdRecoveredText& out)
+{
+    std::ifstream in(file.utf8_string(), std::ios::binary);
+    if (!in)
+        return false;
+    std::string first, path;
+    if (!std::getline(in, first) || first != header || !std::getline(in, path) || path.empty())
+        return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    out.notePath = wxString::FromUTF8(path);
+    out.text = wxString::FromUTF8(text);
+    out.file = file;
+    wxFileName name(file);
+    out.keptAt = name.GetModificationTime();
+    return !out.notePath.empty();
+}
+
+}  // namespace
+
+OdRecovery::OdRecovery(const wxString& settingsPath)
+{
+    wxString base = wxFileName(settingsPath).GetPath();
+    folder = (base.empty() ? wxString(".") : base) + "/recovery";
+}
+
+wxString OdRecovery::FileFor(const wxString& notePath) const { return folder + "/" + HashName(notePath); }
+
+OdRet OdRecovery::Keep(const wxString& notePath, const wxString& text)
+{
+    if (notePath.empty())
+        return OdRet::Failure();
+    if (!wxDirExists(folder)) {
+        wxLogNull quiet;
+        if (!wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
+            return OdRet::Failure();
+    }
+    std::string bytes = std::string(header) + "\n" + notePath.utf8_string() + "\n" + text.utf8_string();
+    return OdSafeWriteFile(FileFor(notePath), bytes);
+}
+
+void OdRecovery::Drop(const wxString& notePath)
+{
+    wxString file = FileFor(notePath);
+    if (wxFileExists(file)) {
+        wxLogNull quiet;
+        wxRemoveFile(file);
+    }
+}
+
+bool OdRecovery::Has(const wxString& notePath) const { return wxFileExists(FileFor(notePath)); }
+
+std::vector<OdRecoveredText> OdRecovery::List() const
+{
+    std::vector<OdRecoveredText> found;
+    if (!wxDirExists(folder))
+        return found;
+    wxLogNull quiet;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxString("*") + extension, wxDIR_FILES); more; more = dir.GetNext(&name)) {
+        OdRecoveredText entry;
+        if (ReadRecovery(folder + "/" + name, entry) && FileFor(entry.notePath) == entry.file)
+            found.push_back(entry);
+    }
+    return found;
+}
+
+std::vector<OdRecoveredText> OdRecovery::Offers() const
+{
+    std::vector<OdRecoveredText> offers;
+    for (const OdRecoveredText& entry : List()) {
+        OdFileStamp note = OdStampOf(entry.notePath);
+        OdFileStamp kept = OdStampOf(entry.file);
+        if (!note.exists || kept.modifiedNs > note.modifiedNs)
+            offers.push_back(entry);
+    }
+    return offers;
+}
+
+void OdRecovery::LeaveNotice(const wxString& text)
+{
+    wxString notices = TakeNotice();
+    notices += (notices.empty() ? wxString() : wxString("\n")) + text;
+    if (!wxDirExists(folder)) {
+        wxLogNull quiet;
+        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    }
+    OdSafeWriteFile(folder + "/notice.txt", notices.utf8_string());
+}
+
+wxString OdRecovery::TakeNotice()
+{
+    const wxString file = folder + "/notice.txt";
+    if (!wxFileExists(file))
+        return wxString();
+    std::ifstream in(file.utf8_string(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    wxLogNull quiet;
+    wxRemoveFile(file);
+    return wxString::FromUTF8(text);
+}
