@@ -8,6 +8,7 @@
 #include "platform/OdDesktop.h"
 #include "settings/OdSettings.h"
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/process.h>
 
@@ -260,13 +261,17 @@ TEST_F(LauncherTest, ALineNamingAFileOrFolderIsOpenedWhenItCannotStart)
 
 TEST_F(LauncherTest, AProgramEndingAtOnceWithItsOwnStatusIsNoFailure)
 {
-    launcher.RunProgram(-1, "sh -c \"exit 3\"", OdPageContext());
-    long pid = launcher.LastStartedPid();
-    ASSERT_GT(pid, 0);
-    ASSERT_TRUE(testutil::YieldUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }, 5000));
-    // Its end has been handled; a wrong report would now be an unexpected dialog.
-    for (int i = 0; i < 10; ++i)
-        wxYield();
+    for (int status : {0, 1, 3}) {
+        launcher.RunProgram(-1, wxString::Format("sh -c \"exit %d\"", status), OdPageContext());
+        long pid = launcher.LastStartedPid();
+        ASSERT_GT(pid, 0);
+        // Gone means collected, and its end handled with it; whatever that handling queued runs
+        // before this later call. A wrong report would be an unexpected dialog.
+        ASSERT_TRUE(testutil::YieldUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }, 5000));
+        bool handled = false;
+        wxTheApp->CallAfter([&] { handled = true; });
+        EXPECT_TRUE(testutil::YieldUntil([&] { return handled; })) << status;
+    }
 }
 
 TEST_F(LauncherTest, OnlyPlacementOrWaitingLeavesARecordForDeactivation)
