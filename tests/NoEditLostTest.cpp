@@ -302,6 +302,27 @@ TEST_P(NoEditLostTest, TerminationSignal)
     }
 }
 
+// A note whose code cannot hold a typed character would ask whether to save it as UTF-8; at an end
+// by signal nobody can answer, so nothing is asked: the text goes to the recovery folder instead.
+TEST_P(NoEditLostTest, TerminationSignalAsksNothing)
+{
+    settings->char_code = static_cast<int>(CharCode::ShiftJis);
+    OpenAndType("a.txt");
+    Editor()->WriteText(wxString::FromUTF8("\xF0\x9F\x98\x80"));   // no Shift-JIS code for it
+    const auto before = Snapshot(root);
+    wxWindowID id = frame->GetId();
+    OdOnEndRequest([this](int) { frame->EndWithoutQuestions(); });
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    // The test's modal hook fails the test on any box shown meanwhile.
+    EXPECT_TRUE(testutil::YieldUntil([&] { return wxWindow::FindWindowById(id) == nullptr; }));
+    OdOnEndRequest({});
+    frame = nullptr;
+    EXPECT_EQ(Snapshot(root), before) << "nothing half-converted is written";
+    OdRecovery recovery(settings->path);
+    ASSERT_EQ(recovery.Offers().size(), 1u);
+    EXPECT_TRUE(recovery.Offers()[0].text.StartsWith(typed));
+}
+
 TEST_P(NoEditLostTest, KilledThenRestartedOffersTheText)
 {
     OpenAndType("a.txt");

@@ -595,6 +595,17 @@ TEST_F(RichTextCtrlTest, MiddleButtonDoesNotPasteThePrimarySelection)
     MoveTo(CellMiddle(1));
     sim.MouseClick(wxMOUSE_BTN_MIDDLE);
     ASSERT_TRUE(testutil::YieldUntil([&] { return seen.middleUps == 1; }));
+    // A paste of the primary selection arrives asynchronously. Selection requests are answered in
+    // the order they were made, so once our own request has its answer, one the text view made on
+    // the click has had its answer too.
+    {
+        wxTheClipboard->UsePrimarySelection(true);
+        wxClipboardLocker lock;
+        wxTextDataObject primary;
+        EXPECT_TRUE(wxTheClipboard->GetData(primary));
+        EXPECT_EQ(primary.GetText(), "PRIMARY");
+        wxTheClipboard->UsePrimarySelection(false);
+    }
     wxYield();
     EXPECT_EQ(ctrl->GetValue(), "abc");
 }

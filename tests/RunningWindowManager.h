@@ -15,13 +15,13 @@ public:
         wxArrayString out, err;
         if (wxExecute("which openbox", out, err, wxEXEC_SYNC) != 0)
             return;
-        const wxString before = SupportingWindow();
-        pid = wxExecute("openbox --sm-disable", wxEXEC_ASYNC);
+        // A manager that ended leaves its announcement behind, and a new one may get the same
+        // window id: the old announcement goes first.
+        wxExecute("xprop -root -remove _NET_SUPPORTING_WM_CHECK", out, err, wxEXEC_SYNC | wxEXEC_NODISABLE);
+        // --replace takes over from a manager an earlier test left still ending.
+        pid = wxExecute("openbox --sm-disable --replace", wxEXEC_ASYNC);
         // Running once it announces a window of its own on the root window.
-        running = pid > 0 && YieldUntil([&] {
-            wxString now = SupportingWindow();
-            return !now.empty() && now != before;
-        }, 10000);
+        running = pid > 0 && YieldUntil([&] { return !SupportingWindow().empty(); }, 10000);
     }
     ~RunningWindowManager()
     {

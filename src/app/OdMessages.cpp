@@ -3,6 +3,8 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include <cstdio>
+
 namespace {
 
 struct OdMessageEntry {
@@ -279,8 +281,20 @@ wxWindow* OdGetMessageParent() { return messageParent; }
 
 int OdMessageBox(int id, long flags) { return OdMessageBoxText(id, OdMsg(id), flags); }
 
+namespace {
+int nobodyToAsk = 0;
+}
+
+OdNobodyToAsk::OdNobodyToAsk() { ++nobodyToAsk; }
+
+OdNobodyToAsk::~OdNobodyToAsk() { --nobodyToAsk; }
+
 int OdMessageBoxText(int id, const wxString& text, long flags)
 {
+    if (nobodyToAsk > 0) {
+        std::fprintf(stderr, "%s\n", text.utf8_str().data());
+        return (flags & wxCANCEL) ? wxCANCEL : (flags & wxYES_NO) ? wxNO : wxOK;
+    }
     return wxMessageBox(text, OdMsg(85), OdMsgStyle(id) | flags | wxCENTRE, messageParent);
 }
 

@@ -26,5 +26,16 @@ int OdMessageBox(int id, long flags = wxOK);
 // Same, with a text built by the caller from a message (for texts with a file name or a count).
 int OdMessageBoxText(int id, const wxString& text, long flags = wxOK);
 
+// While one lives nobody is there to answer (the program ends on a signal or with the session):
+// message boxes are not shown, their text goes to standard error, and the answer is "not now"
+// (wxCANCEL where offered, else wxNO, else wxOK).
+class OdNobodyToAsk {
+public:
+    OdNobodyToAsk();
+    ~OdNobodyToAsk();
+    OdNobodyToAsk(const OdNobodyToAsk&) = delete;
+    OdNobodyToAsk& operator=(const OdNobodyToAsk&) = delete;
+};
+
 // Asks for a text with message 95 as the prompt; returns "" when cancelled.
 wxString OdTextPrompt(int id = 95);

@@ -430,7 +430,9 @@ void OndrelFrame::EndWithoutQuestions()
     if (closing)
         return;
     // Nobody can answer: AutoSave saves (a note changed on disk gets a sibling copy), otherwise the
-    // edits go to the recovery folder, offered at the next start.
+    // edits go to the recovery folder, offered at the next start. A question deeper down (a character
+    // the note's code cannot hold) is not shown either: that save fails and its text is kept.
+    OdNobodyToAsk nobody;
     notebook->SaveCurrent(false, OdSaveAsk::Nobody);
     FinishClosing();
 }

@@ -247,11 +247,16 @@ void OdPanel::DocumentMoved(const wxString& oldPath, const wxString& newPath)
 
 void OdPanel::AdoptRecoveredText(const wxString& notePath, const wxString& text)
 {
-    keptTexts[notePath] = text;
+    // Restored text is shown where the user can see and save it: its note is opened with it. A note
+    // the tree cannot show keeps it until it is opened.
+    if (notePath != DocumentKey())
+        tree->SelectPath(notePath);
     OdInterFace_Edit* editor = GetCurrentEditor();
     if (editor && notePath == DocumentKey()) {
         editor->SetText(text);
         editor->MarkModified();
+    } else {
+        keptTexts[notePath] = text;
     }
 }
 

@@ -67,7 +67,8 @@ public:
     const wxString& GetDocumentPath() const { return documentPath; }
     // Texts that could not be saved, by note path, still to be saved or discarded.
     const std::map<wxString, wxString>& GetKeptTexts() const { return keptTexts; }
-    // A recovered text becomes a kept text of its note (shown at once when the note is open).
+    // A recovered text is opened in its note as unsaved text; when the note cannot be opened it is
+    // kept for it instead.
     void AdoptRecoveredText(const wxString& notePath, const wxString& text);
     // The root folder's path as the tree resolved it.
     wxString GetRootPath() const;

@@ -392,6 +392,9 @@ void OdTreeCtrl::RestoreState(const wxTreeItemId& item, wxArrayString& expanded,
     }
     if (top) {
         Thaw();
+        // Without a last edited note the root is current: the keys of the tree start from it.
+        if (!GetCurrentItem().IsOk())
+            SelectOnly(item, true, true);
         Scroll(0, 0);
         SetFocus();
     }
@@ -517,6 +520,33 @@ void OdTreeCtrl::ShowNewFile(const wxString& path)
         for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk(); child = GetNextChild(item, cookie))
             stack.push_back(child);
     }
+}
+
+bool OdTreeCtrl::SelectPath(const wxString& path)
+{
+    wxTreeItemId item = GetRootItem();
+    OdTreeItemData* data = GetItemDataOf(item);
+    if (!data || !path.StartsWith(data->path + "/"))
+        return false;
+    while (data->path != path) {
+        if (!data->isFolder)
+            return false;
+        Expand(item);   // lists the folders below it
+        wxTreeItemId next;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = GetFirstChild(item, cookie); child.IsOk() && !next.IsOk();
+             child = GetNextChild(item, cookie)) {
+            OdTreeItemData* childData = GetItemDataOf(child);
+            if (childData && (childData->path == path || path.StartsWith(childData->path + "/")))
+                next = child;
+        }
+        if (!next.IsOk())
+            return false;
+        item = next;
+        data = GetItemDataOf(item);
+    }
+    SelectOnly(item, true, true);
+    return GetCurrentItem() == item;
 }
 
 void OdTreeCtrl::RenameOpenedItem(const wxTreeItemId& item, OdTreeItemData* data, const wxString& newPath,

@@ -46,6 +46,9 @@ public:
     void RunContextCommand(const wxTreeItemId& item, int command);
     // A file the open new text was first saved as: its folder is read again to list it.
     void ShowNewFile(const wxString& path);
+    // Opens the folders down to the item of `path` and makes it current (which opens it); false when
+    // the tree does not list it.
+    bool SelectPath(const wxString& path);
     // Moves the caret to the item (running the selection handling when it really moves, which opens
     // the item), then optionally unselects every item, then optionally selects the item.
     void SelectOnly(const wxTreeItemId& item, bool select, bool unselectOthers);
