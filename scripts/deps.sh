@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev
   xvfb xauth x11-utils xdotool xclip zip unzip
+  xdg-utils poppler-utils openbox
   dpkg-dev file desktop-file-utils appstream lintian
 )
 missing=()

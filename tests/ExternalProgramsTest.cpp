@@ -1,3 +1,5 @@
+#include "ChildProcess.h"
+#include "FakeOpener.h"
 #include "TestHarness.h"
 #include "app/OdMessages.h"
 #include "frame/OdProgramLauncher.h"
@@ -6,6 +8,7 @@
 #include "platform/OdDesktop.h"
 #include "settings/OdSettings.h"
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/process.h>
 
@@ -79,6 +82,62 @@ TEST(ProgramLine, SplitsAtTheFirstSpaceAndRejoinsQuotedPaths)
     }
 }
 
+TEST(ProgramCommand, EachPlaceholderValueStaysOneArgument)
+{
+    // Shown path "/n/a b.txt"; the selection is given per case.
+    struct Case {
+        const char* line;
+        const char* selection;
+        const char* program;
+        std::vector<wxString> arguments;
+        bool script;
+    };
+    const Case cases[] = {
+        {"xmessage \"%s\"", "say \"hi\" now", "xmessage", {"say \"hi\" now"}, false},
+        {"xmessage %s", "two words", "xmessage", {"two words"}, false},
+        {"xmessage \"%s\" \"%s\"", "a\" \"b", "xmessage", {"a\" \"b", "a\" \"b"}, false},
+        {"xmessage '%s'", "it's", "xmessage", {"it's"}, false},
+        {"xmessage %s", "", "xmessage", {""}, false},
+        {"\"/opt/my tools/edit\" %f --at=%s", "x y", "/opt/my tools/edit", {"/n/a b.txt", "--at=x y"}, false},
+        {"%d/run.sh %f", "", "/n/run.sh", {"/n/a b.txt"}, true},
+        {"%f", "", "/n/a b.txt", {}, false},
+        {"tool plain 'single quoted' \"double quoted\"", "", "tool", {"plain", "single quoted", "double quoted"}, false},
+    };
+    const wxDateTime now(7, wxDateTime::Mar, 2024, 9, 5, 3);
+    for (const auto& c : cases) {
+        wxString selection = wxString::FromUTF8(c.selection);
+        OdProgramCommand command = OdBuildProgramCommand(wxString::FromUTF8(c.line), [&](wxString& text) {
+            ExpandTemplate("/n/sel", "/n/a b.txt", selection, text, now, now);
+        });
+        EXPECT_TRUE(command.valid) << c.line;
+        EXPECT_EQ(command.program, wxString::FromUTF8(c.program)) << c.line;
+        EXPECT_EQ(command.arguments, c.arguments) << c.line;
+        EXPECT_EQ(command.isShellScript, c.script) << c.line;
+    }
+    // The whole line expanded as one text is what names a file or folder to open instead.
+    OdProgramCommand folder = OdBuildProgramCommand("/home/me/My Notes", [](wxString&) {});
+    EXPECT_EQ(folder.program, "/home/me/My");
+    EXPECT_EQ(folder.wholeText, "/home/me/My Notes");
+    EXPECT_FALSE(OdBuildProgramCommand("\"/opt/my tools/x /y", [](wxString&) {}).valid);
+}
+
+// In a process of its own, so that nothing asked for the start time before this test does: the
+// time is that of the start, earlier than the first question (the toolkit's start-up lies between).
+TEST(ProgramStartTimeChild, IsTakenAtStartNotAtFirstUse)
+{
+    ONDREL_CHILD_SKIP_UNLESS("starttime");
+    const wxDateTime asked = wxDateTime::UNow();
+    const wxDateTime start = OdStartTime();
+    EXPECT_TRUE(start.IsEarlierThan(asked)) << start.Format("%H:%M:%S.%l") << " asked at " << asked.Format("%H:%M:%S.%l");
+}
+
+TEST(ProgramStartTime, IsTakenAtStartNotAtFirstUse)
+{
+    testutil::ChildResult result = testutil::RunChildTests("starttime", "ProgramStartTimeChild.*", {});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(testutil::PassedCount(result), 1) << result.output;
+}
+
 TEST(StripFileNameChars, RemovesForbiddenCharacters)
 {
     wxString a = "a/b:c";
@@ -106,13 +165,22 @@ protected:
     }
 };
 
+// Message 4; `shown`, when given, notes that it came (it may come after the call that caused it).
 class ExpectFailedToExecute : public wxExpectModalBase<wxMessageDialog> {
+public:
+    explicit ExpectFailedToExecute(bool* shown = nullptr) : shown(shown) {}
+
 protected:
     int OnInvoked(wxMessageDialog* dlg) const override
     {
         EXPECT_EQ(dlg->GetMessage(), OdMsg(4));
+        if (shown)
+            *shown = true;
         return wxID_OK;
     }
+
+private:
+    bool* shown;
 };
 
 }  // namespace
@@ -146,6 +214,82 @@ TEST_F(LauncherTest, UnbalancedQuotesAndMissingProgramsShowFailedToExecute)
     wxTEST_DIALOG(launcher.RunProgram(-1, "\"/opt/my tools/x /y", context), ExpectFailedToExecute());
     wxTEST_DIALOG(launcher.RunProgram(-1, dir.File("missing.sh") + " a", context), ExpectFailedToExecute());
     EXPECT_FALSE(launcher.HasPending());
+}
+
+TEST_F(LauncherTest, ProgramsThatCannotStartShowFailedToExecute)
+{
+    testutil::WriteBytes(dir.File("plain.txt"), "not a program\n");
+    // Executable, but its interpreter is missing: found and started, the start fails in the child.
+    testutil::WriteBytes(dir.File("orphan"), "#!/no/such/interpreter\n");
+    chmod(dir.File("orphan").fn_str(), 0755);
+    const wxString lines[] = {
+        "no-such-program-of-ondrel --flag",           // not on PATH
+        dir.File("plain.txt") + " --flag",            // no execute permission
+        dir.Path() + " --flag",                       // a folder
+        dir.File("orphan") + " --flag",               // the child cannot run it
+        "env /no/such/program-of-ondrel",             // the child's own start fails (127)
+    };
+    for (const wxString& line : lines) {
+        bool shown = false;
+        auto runAndWait = [&] {
+            launcher.RunProgram(-1, line, OdPageContext());
+            testutil::YieldUntil([&] { return shown; }, 5000);
+        };
+        wxTEST_DIALOG(runAndWait(), ExpectFailedToExecute(&shown));
+        EXPECT_TRUE(shown) << line;
+    }
+}
+
+TEST_F(LauncherTest, ALineNamingAFileOrFolderIsOpenedWhenItCannotStart)
+{
+    testutil::FakeOpener opener;
+    wxMkdir(dir.File("My Notes"));
+    testutil::WriteBytes(dir.File("note.txt"), "not a program\n");
+    testutil::WriteBytes(dir.File("orphan"), "#!/no/such/interpreter\n");
+    chmod(dir.File("orphan").fn_str(), 0755);
+    // A folder whose name holds a space, a file that is no program, and a program whose start
+    // fails in the child: each is handed to the desktop.
+    const wxString targets[] = {dir.File("My Notes"), dir.File("note.txt"), dir.File("orphan")};
+    wxString expected;
+    for (const wxString& target : targets) {
+        launcher.RunProgram(-1, target, OdPageContext());
+        expected += target + "\n";
+        EXPECT_TRUE(testutil::YieldUntil([&] { return opener.Log() == expected; }, 5000))
+            << opener.Log() << " expected " << expected;
+    }
+}
+
+TEST_F(LauncherTest, AProgramEndingAtOnceWithItsOwnStatusIsNoFailure)
+{
+    for (int status : {0, 1, 3}) {
+        launcher.RunProgram(-1, wxString::Format("sh -c \"exit %d\"", status), OdPageContext());
+        long pid = launcher.LastStartedPid();
+        ASSERT_GT(pid, 0);
+        // Gone means collected, and its end handled with it; whatever that handling queued runs
+        // before this later call. A wrong report would be an unexpected dialog.
+        ASSERT_TRUE(testutil::YieldUntil([&] { return !wxProcess::Exists(static_cast<int>(pid)); }, 5000));
+        bool handled = false;
+        wxTheApp->CallAfter([&] { handled = true; });
+        EXPECT_TRUE(testutil::YieldUntil([&] { return handled; })) << status;
+    }
+}
+
+TEST_F(LauncherTest, OnlyPlacementOrWaitingLeavesARecordForDeactivation)
+{
+    AddProgram("sleep 30", true, true);
+    AddProgram("sleep 30", false, false);
+    launcher.RunProgram(0, "sleep 30", OdPageContext());
+    long waited = launcher.LastStartedPid();
+    EXPECT_TRUE(launcher.HasPending());
+    // A program started without either flag replaces that record with none: deactivation neither
+    // looks for its window nor blocks input.
+    launcher.RunProgram(1, "sleep 30", OdPageContext());
+    long plain = launcher.LastStartedPid();
+    EXPECT_NE(plain, waited);
+    EXPECT_FALSE(launcher.HasPending());
+    EXPECT_EQ(launcher.AfterDeactivation(wxRect(0, 0, 100, 100)), 0u);
+    wxKill(waited, wxSIGKILL);
+    wxKill(plain, wxSIGKILL);
 }
 
 TEST_F(LauncherTest, WindowIsMovedOverTheEditor)

@@ -1,15 +1,30 @@
+#include "ChildProcess.h"
+#include "FakeOpener.h"
+#include "RunningWindowManager.h"
+#include "PagesTestUtil.h"
 #include "TestHarness.h"
 #include "app/OdMessages.h"
 #include "frame/OdStatusThreads.h"
+#include "frame/OdWindowPlacement.h"
 #include "frame/OndrelFrame.h"
+#include "pages/OdInterFace_Edit.h"
+#include "pages/OdNotebook.h"
+#include "pages/OdPanel.h"
+#include "platform/OdDesktop.h"
 #include "settings/OdSettings.h"
 #include "tags/OdTagCanvas.h"
 
 #include <wx/choicdlg.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
+#include <wx/process.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <gtk/gtk.h>
+
 
 namespace {
 
@@ -44,6 +59,15 @@ protected:
         testutil::YieldUntil([&] { return wxWindow::FindWindowById(id) == nullptr; });
     }
 
+    // Waits until the window is on screen and the display has settled, with the pointer over it so
+    // that keys go to it.
+    void WaitShownUnderPointer(OndrelFrame* frame)
+    {
+        testutil::YieldUntil([&] { return frame->IsShownOnScreen(); });
+        wxUIActionSimulator().MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(200, 200));
+        testutil::SettleDisplay();
+    }
+
     void SendMenu(OndrelFrame* frame, int id)
     {
         wxCommandEvent evt(wxEVT_MENU, id);
@@ -58,7 +82,6 @@ TEST_F(FrameTest, StartsWithMenusToolBarAndStatusLine)
 {
     OndrelFrame* frame = MakeFrame();
     EXPECT_EQ(frame->GetTitle(), "Ondrel 1.3d");
-    EXPECT_EQ(frame->GetPosition(), wxPoint(50, 50));
     EXPECT_EQ(frame->GetSize(), wxSize(640, 480));
 
     wxMenuBar* bar = frame->GetMenuBar();
@@ -90,6 +113,11 @@ TEST_F(FrameTest, StartsWithMenusToolBarAndStatusLine)
 
 TEST_F(FrameTest, AutoSaveAndToolBarCommandsFollowTheirChecks)
 {
+    const wxString note = dir.File("notes/a.txt");
+    pagestest::MakeFolder(dir.File("notes"));
+    testutil::WriteBytes(note, "first\r\n");
+    settings->ClearRoots();
+    settings->AddRoot("notes", dir.File("notes"));
     OndrelFrame* frame = MakeFrame();
     wxMenuBar* bar = frame->GetMenuBar();
     bar->Check(9, true);
@@ -101,8 +129,16 @@ TEST_F(FrameTest, AutoSaveAndToolBarCommandsFollowTheirChecks)
     EXPECT_FALSE(settings->auto_save);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "");
 
-    // Save forces one save without a question and leaves AutoSave as it was.
+    // Save forces one save without a question (an unexpected question fails the test), says so,
+    // and leaves AutoSave as it was.
+    OdPanel* page = frame->GetNotebook()->GetPanel(0);
+    page->GetTree()->SelectOnly(pagestest::FindItem(page->GetTree(), note), true, true);
+    ASSERT_TRUE(page->GetCurrentEditor());
+    page->GetCurrentEditor()->InsertText("typed ");
     SendMenu(frame, 8);
+    EXPECT_EQ(testutil::ReadBytes(note), "typed first\r\n");
+    EXPECT_TRUE(testutil::YieldUntil([&] { return frame->GetStatusBar()->GetStatusText(0) == OdMsg(80); }))
+        << frame->GetStatusBar()->GetStatusText(0);
     EXPECT_FALSE(bar->IsChecked(9));
     EXPECT_FALSE(settings->auto_save);
 
@@ -268,4 +304,213 @@ TEST_F(FrameTest, StartUpRemovesScratchFoldersOfEarlierRuns)
     EXPECT_TRUE(wxFileExists(kept));
     CloseFrame(frame);
     OdTagCanvas::SetScratchBase(wxString());
+}
+
+TEST_F(FrameTest, StatusFieldsFitTheirLongestTexts)
+{
+    OndrelFrame* frame = MakeFrame();
+    wxStatusBar* status = frame->GetStatusBar();
+    // The status line draws a text 5 pixels inside its field on either side and cuts what does
+    // not fit: read-only (field 1) and AutoSave (field 2) must fit whole.
+    const std::pair<int, int> fields[] = {{1, 79}, {2, 78}};
+    for (auto [field, message] : fields) {
+        wxRect rect;
+        ASSERT_TRUE(status->GetFieldRect(field, rect));
+        EXPECT_GE(rect.width - 2 * 5, status->GetTextExtent(OdMsg(message)).GetWidth())
+            << "field " << field << " cuts " << OdMsg(message);
+    }
+    CloseFrame(frame);
+}
+
+namespace {
+class ExpectFailedToOpen : public wxExpectModalBase<wxMessageDialog> {
+public:
+    explicit ExpectFailedToOpen(bool* shown) : shown(shown) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetMessage(), OdMsg(4));
+        *shown = true;
+        return wxID_OK;
+    }
+
+private:
+    bool* shown;
+};
+}  // namespace
+
+TEST_F(FrameTest, HelpOpensTheManualByItsAbsolutePath)
+{
+    testutil::FakeOpener opener;
+    OndrelFrame* frame = MakeFrame();
+    WaitShownUnderPointer(frame);
+    wxUIActionSimulator().Char(WXK_F1);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return opener.Log().EndsWith("\n"); }, 5000));
+    wxString manual = opener.Log().BeforeFirst('\n');
+    EXPECT_TRUE(manual.StartsWith("/")) << manual;
+    EXPECT_TRUE(manual.EndsWith("/Files/Manual/Manual.html")) << manual;
+    EXPECT_TRUE(wxFileExists(manual)) << manual;
+    CloseFrame(frame);
+}
+
+TEST_F(FrameTest, HelpReportsAManualThatCannotBeOpened)
+{
+    OndrelFrame* frame = MakeFrame();
+    WaitShownUnderPointer(frame);
+    {
+        // No opener installed at all; then an opener that fails (its exit status 3).
+        testutil::NoOpener none;
+        bool shown = false;
+        auto pressHelp = [&] {
+            wxUIActionSimulator().Char(WXK_F1);
+            testutil::YieldUntil([&] { return shown; }, 5000);
+        };
+        wxTEST_DIALOG(pressHelp(), ExpectFailedToOpen(&shown));
+        EXPECT_TRUE(shown) << "without xdg-open";
+    }
+    {
+        testutil::FakeOpener failing(3);
+        bool shown = false;
+        auto pressHelp = [&] {
+            wxUIActionSimulator().Char(WXK_F1);
+            testutil::YieldUntil([&] { return shown; }, 5000);
+        };
+        wxTEST_DIALOG(pressHelp(), ExpectFailedToOpen(&shown));
+        EXPECT_TRUE(shown) << "with a failing xdg-open";
+        EXPECT_TRUE(failing.Log().EndsWith("Manual.html\n")) << failing.Log();
+    }
+    CloseFrame(frame);
+}
+
+TEST(WindowPlacement, TheWindowStaysOnTheWorkArea)
+{
+    const wxRect area(0, 30, 1280, 994);   // a panel above
+    struct Case { const char* name; wxRect wanted; wxRect placed; };
+    const Case cases[] = {
+        {"inside stays", wxRect(300, 200, 700, 500), wxRect(300, 200, 700, 500)},
+        {"under the panel moves down", wxRect(300, 0, 700, 500), wxRect(300, 30, 700, 500)},
+        {"off the right moves back", wxRect(1000, 200, 700, 500), wxRect(580, 200, 700, 500)},
+        {"off the bottom left moves in", wxRect(-50, 900, 700, 500), wxRect(0, 524, 700, 500)},
+        {"larger than the area shrinks", wxRect(100, 100, 2560, 2048), wxRect(0, 30, 1280, 994)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(OdFitOnWorkArea(c.wanted, area), c.placed) << c.name;
+    EXPECT_EQ(OdFitOnWorkArea(wxRect(5, 5, 10, 10), wxRect()), wxRect(5, 5, 10, 10)) << "no screen known";
+}
+
+namespace {
+
+bool NearlyEqual(const wxSize& a, const wxSize& b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
+// The window's outer rectangle on screen, a window manager's frame included, in logical pixels.
+wxRect OuterOnScreen(wxTopLevelWindow* frame)
+{
+    GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(frame->GetHandle()));
+    GdkRectangle outer{0, 0, 0, 0};
+    if (window)
+        gdk_window_get_frame_extents(window, &outer);
+    return wxRect(outer.x, outer.y, outer.width, outer.height);
+}
+
+// The main window opened from the settings' place and size as a start does, left once it is on
+// screen and settled, and closed as a user closes it (which stores its place and size); where it was.
+wxRect OpenAndCloseFromSettings(OdSettings* settings)
+{
+    auto* frame = new OndrelFrame("Ondrel 1.3d", settings, wxPoint(settings->win_pos_x, settings->win_pos_y),
+                                  wxSize(settings->width, settings->height), wxDEFAULT_FRAME_STYLE);
+    frame->Show();
+    // Settled: the window is where the toolkit believes it is, twice in a row (its size as the
+    // toolkit gives it may differ by a rounded pixel on a scaled desktop).
+    wxRect shown, before;
+    EXPECT_TRUE(testutil::YieldUntil([&] {
+        testutil::SettleDisplay();
+        before = shown;
+        shown = OuterOnScreen(frame);
+        return frame->IsShownOnScreen() && shown == before && shown.GetPosition() == frame->GetPosition()
+               && NearlyEqual(shown.GetSize(), frame->GetSize());
+    }, 10000)) << "on screen " << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+    const wxWindowID id = frame->GetId();
+    frame->Close();
+    testutil::YieldUntil([&] { return wxWindow::FindWindowById(id) == nullptr; });
+    return shown;
+}
+
+wxRect StoredPlace(const wxString& folder)
+{
+    OdSettings reread(folder);
+    return wxRect(reread.win_pos_x, reread.win_pos_y, reread.width, reread.height);
+}
+
+}  // namespace
+
+// The window reopens where it was left, as large as it was: on a bare display, and under a window
+// manager, which places a new window by a policy of its own and draws a frame around it.
+TEST_F(FrameTest, TheWindowReopensWhereItWasLeft)
+{
+    for (bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "with a window manager" : "on a bare display");
+        std::unique_ptr<testutil::RunningWindowManager> manager;
+        if (managed) {
+            manager = std::make_unique<testutil::RunningWindowManager>();
+            ASSERT_TRUE(manager->IsRunning()) << "openbox did not start (scripts/deps.sh installs it)";
+        }
+        const wxRect left(300, 200, 700, 500);
+        settings->win_pos_x = left.x;
+        settings->win_pos_y = left.y;
+        settings->width = left.width;
+        settings->height = left.height;
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            EXPECT_EQ(OpenAndCloseFromSettings(settings.get()), left);
+            EXPECT_EQ(StoredPlace(dir.Path()), left);
+        }
+    }
+}
+
+TEST(WindowPlacementScaled, SizesAreLogicalAndStayOnTheScreen)
+{
+    ONDREL_CHILD_SKIP_UNLESS("scaled");
+    testutil::RunningWindowManager manager;
+    ASSERT_TRUE(manager.IsRunning()) << "openbox did not start (scripts/deps.sh installs it)";
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    ASSERT_FALSE(area.IsEmpty());
+    // What is stored opens as large (to a rounded pixel), in the desktop's logical pixels, and opens
+    // the same way at the next start: the window never grows from one start to the next. A size
+    // stored on a bigger or unscaled screen opens within this one.
+    const struct {
+        const char* name;
+        wxRect stored;
+        wxRect expected;
+    } rows[] = {
+        {"fits", wxRect(60, 40, 400, 300), wxRect(60, 40, 400, 300)},
+        {"larger than the screen", wxRect(300, 200, area.width + 400, area.height + 300), area},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testutil::TempDir dir;
+        std::unique_ptr<OdSettings> settings = OdSettings::Defaults(dir.File("Od.ini"));
+        settings->win_pos_x = row.stored.x;
+        settings->win_pos_y = row.stored.y;
+        settings->width = row.stored.width;
+        settings->height = row.stored.height;
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            const wxRect shown = OpenAndCloseFromSettings(settings.get());
+            EXPECT_EQ(shown.GetPosition(), row.expected.GetPosition());
+            EXPECT_TRUE(NearlyEqual(shown.GetSize(), row.expected.GetSize())) << shown.width << "x" << shown.height;
+            const wxRect stored = StoredPlace(dir.Path());
+            EXPECT_EQ(stored.GetPosition(), row.expected.GetPosition());
+            EXPECT_TRUE(NearlyEqual(stored.GetSize(), row.expected.GetSize()))
+                << stored.width << "x" << stored.height;
+            settings = std::make_unique<OdSettings>(dir.Path());
+        }
+    }
+}
+
+TEST(WindowPlacement, OnADoubleScaledDesktop)
+{
+    testutil::ChildResult result = testutil::RunChildTests("scaled", "WindowPlacementScaled.*", {{"GDK_SCALE", "2"}});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(testutil::PassedCount(result), 1) << result.output;
 }

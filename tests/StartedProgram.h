@@ -17,7 +17,8 @@ namespace startedtest {
 // driven through its windows with xdotool. Only this process is ever ended by the test.
 class StartedProgram {
 public:
-    explicit StartedProgram(const wxString& arguments)
+    // With `captureOutput`, what it writes on its standard output and error is kept for Output().
+    explicit StartedProgram(const wxString& arguments, bool captureOutput = false)
     {
         wxExecuteEnv env;
         wxGetEnvMap(&env.env);
@@ -30,6 +31,8 @@ public:
             ended = true;
             exitCode = event.GetExitCode();
         });
+        if (captureOutput)
+            process->Redirect();
         pid = wxExecute("./ondrel " + arguments, wxEXEC_ASYNC, process, &env);
     }
     ~StartedProgram()
@@ -49,8 +52,22 @@ public:
     // Waits for the program's end; its exit code, -1 while it runs.
     int WaitForEnd(int timeoutMs = 20000)
     {
-        testutil::YieldUntil([this] { return ended; }, timeoutMs);
+        testutil::YieldUntil([this] { DrainOutput(); return ended; }, timeoutMs);
+        DrainOutput();
         return ended ? exitCode : -1;
+    }
+    // Ends the program by its process id with the signal a desktop session sends; its exit code.
+    int Terminate()
+    {
+        if (pid > 0 && !ended)
+            wxKill(pid, wxSIGTERM);
+        return WaitForEnd();
+    }
+    // What the program wrote so far (with captureOutput), both streams together.
+    const wxString& Output()
+    {
+        DrainOutput();
+        return output;
     }
     bool HasEnded() const { return ended; }
 
@@ -85,6 +102,7 @@ private:
                      "timeout 3 xdotool search --sync --all --onlyvisible --pid %ld --name \"%s\"", pid, titlePattern)))
                 if (id != other && (minWidth == 0 || Width(id) >= minWidth))
                     return id;
+            DrainOutput();
             wxYield();
         }
         return 0;
@@ -112,7 +130,24 @@ private:
         return ids;
     }
 
+    // A child writing into a full pipe would stop: the pipes are emptied while the test waits.
+    void DrainOutput()
+    {
+        if (!process || !process->IsRedirected())
+            return;
+        for (wxInputStream* stream : {process->GetInputStream(), process->GetErrorStream()}) {
+            char buffer[4096];
+            while (stream && stream->CanRead()) {
+                stream->Read(buffer, sizeof buffer);
+                if (stream->LastRead() == 0)
+                    break;
+                output += wxString::FromUTF8(buffer, stream->LastRead());
+            }
+        }
+    }
+
     wxProcess* process = nullptr;
+    wxString output;
     long pid = 0;
     bool ended = false;
     int exitCode = -1;

@@ -1,4 +1,5 @@
 #include "PagesTestUtil.h"
+#include "RunningWindowManager.h"
 #include "StartedProgram.h"
 #include "TestHarness.h"
 #include "app/OdCommandLine.h"
@@ -10,6 +11,7 @@
 
 #include <wx/filename.h>
 #include <wx/process.h>
+#include <wx/tokenzr.h>
 #include <wx/utils.h>
 
 using namespace startedtest;
@@ -227,4 +229,43 @@ TEST(Startup, UnreadSettingsMessage)
     EXPECT_EQ(text.Find(wxString::Format(OdMsg(193), 10ul, "<ver0_5>")), wxNOT_FOUND) << "only eight are named";
     EXPECT_NE(text.Find(wxString::Format(OdMsg(199), 3ul)), wxNOT_FOUND) << text;
     EXPECT_TRUE(text.EndsWith(wxString::Format(OdMsg(196), "/home/u/.config/Od.ini.bak-YYYYMMDD-HHMMSS"))) << text;
+}
+
+// A normal start prints nothing on its standard error: no toolkit warning about a control given a
+// negative size while the window is laid out for the first time. Started on a bare display and
+// under a window manager (which shows a new window only once it has told the size of its frame),
+// with a root whose folders were left open and a note to show again.
+TEST(Startup, ANormalStartWritesNoWarnings)
+{
+    if (!CanDriveTheProgram())
+        GTEST_SKIP() << "needs the built program and xdotool";
+    testutil::TempDir dir;
+    const wxString notes = dir.File("notes");
+    pagestest::MakeFolder(notes + "/Journal");
+    testutil::WriteBytes(notes + "/Welcome.txt", "Welcome\r\nThe first note.\r\n");
+    testutil::WriteBytes(notes + "/Journal/today.txt", "today\r\n");
+    const std::string settings =
+        ("<ver0_3>\n<root00>\n<root_name>Notes</root_name>\n<root_path>" + notes
+         + "</root_path>\n<split>200</split>\n</root00>\n</ver0_3>\n<ver0_6>\n<extend_dir>" + notes
+         + "</extend_dir>\n<extend_dir>" + notes + "/Journal</extend_dir>\n<last_edited>" + notes
+         + "/Welcome.txt</last_edited>\n</ver0_6>\n")
+            .utf8_string();
+    for (bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "with a window manager" : "on a bare display");
+        testutil::WriteBytes(dir.File("Od.ini"), settings);
+        std::unique_ptr<testutil::RunningWindowManager> manager;
+        if (managed) {
+            manager = std::make_unique<testutil::RunningWindowManager>();
+            ASSERT_TRUE(manager->IsRunning()) << "openbox did not start (scripts/deps.sh installs it)";
+        }
+        StartedProgram program("-i" + dir.Path(), true);
+        ASSERT_TRUE(program.Started());
+        EXPECT_NE(program.WaitForMainWindow(), 0u) << "no main window" << program.Output();
+        EXPECT_EQ(program.Terminate(), 0) << program.Output();
+        wxStringTokenizer lines(program.Output(), "\n");
+        while (lines.HasMoreTokens()) {
+            const wxString line = lines.GetNextToken();
+            EXPECT_FALSE(line.Contains("CRITICAL") || line.Contains("WARNING")) << line;
+        }
+    }
 }

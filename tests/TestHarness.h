@@ -26,6 +26,16 @@ protected:
 
 namespace testutil {
 
+// While it lives, the dialogs `lets` accepts run as the program shows them instead of failing the
+// test; for dialogs that do their work only when they run, such as printing without a prompt.
+class LetDialogsThrough {
+public:
+    explicit LetDialogsThrough(std::function<bool(wxDialog*)> lets);
+    ~LetDialogsThrough();
+    LetDialogsThrough(const LetDialogsThrough&) = delete;
+    LetDialogsThrough& operator=(const LetDialogsThrough&) = delete;
+};
+
 // Runs pending events until `done` holds or `timeoutMs` passes; returns whether it held.
 bool YieldUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 

@@ -27,11 +27,17 @@ void GTestAssertHandler(const wxString& file, int line, const wxString& func, co
                                           << cond.utf8_string() << " " << msg.utf8_string();
 }
 
-// Dialogs shown outside any wxTEST_DIALOG fail the test and are cancelled.
+// Set while a LetDialogsThrough lives.
+std::function<bool(wxDialog*)> letThrough;
+
+// Dialogs shown outside any wxTEST_DIALOG fail the test and are cancelled, unless a test lets them
+// through.
 class FailAnyModalHook : public wxModalDialogHook {
 protected:
     int Enter(wxDialog* dlg) override
     {
+        if (letThrough && letThrough(dlg))
+            return wxID_NONE;
         ADD_FAILURE() << "unexpected modal dialog: " << dlg->GetClassInfo()->GetClassName()
                       << " \"" << dlg->GetTitle().utf8_string() << "\"";
         return wxID_CANCEL;
@@ -42,6 +48,10 @@ protected:
 }  // namespace
 
 namespace testutil {
+
+LetDialogsThrough::LetDialogsThrough(std::function<bool(wxDialog*)> lets) { letThrough = std::move(lets); }
+
+LetDialogsThrough::~LetDialogsThrough() { letThrough = nullptr; }
 
 bool YieldUntil(const std::function<bool()>& done, int timeoutMs)
 {

@@ -73,7 +73,7 @@ wxMenuBar* OdBuildMenuBar(const OdLabelLookup& lookUp, const OdMenuChecks& check
     file->AppendSubMenu(fileOps, lookUp(43));
     AppendEntries(file,
                   {{0, 0}, {CMD_SAVE, 35}, {CMD_AUTO_SAVE, 36, true}, {0, 0}, {CMD_UPDATE, 45},
-                   {CMD_RUN_SELECTED, 32}, {0, 0}, {CMD_EXIT, 38}},
+                   {CMD_PRINT, 32}, {0, 0}, {CMD_EXIT, 38}},
                   lookUp);
     file->Check(CMD_AUTO_SAVE, checks.autoSave);
 

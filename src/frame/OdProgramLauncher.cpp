@@ -4,9 +4,10 @@
 #include "frame/OdProgramLine.h"
 #include "frame/OdTemplate.h"
 #include "platform/OdDesktop.h"
+#include "platform/OdProgramPath.h"
 #include "settings/OdSettings.h"
 
-#include <wx/cmdline.h>
+#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/process.h>
 #include <wx/utils.h>
@@ -18,6 +19,14 @@
 
 namespace {
 
+// A child whose program could not be started ends at once with one of these: 127 is the shells'
+// and env's "not found or not startable"; wxExecute's own child gives up after execvp with
+// _exit(-1), which wx reports as -1. An end with either within this moment after the start is a
+// failure to start, not the program's own result.
+const int notFoundStatus = 127;
+const int execFailedStatus = -1;
+const std::chrono::milliseconds startMoment(2000);
+
 // Shared between a started program and whoever waits for it; outlives both.
 struct ProcessState {
     bool ended = false;
@@ -25,15 +34,25 @@ struct ProcessState {
 
 class LaunchedProcess : public wxProcess {
 public:
-    explicit LaunchedProcess(std::shared_ptr<ProcessState> state) : state(std::move(state)) {}
-    void OnTerminate(int /*pid*/, int /*status*/) override
+    LaunchedProcess(std::shared_ptr<ProcessState> state, std::function<void()> onStartFailed)
+        : state(std::move(state)), onStartFailed(std::move(onStartFailed)),
+          started(std::chrono::steady_clock::now())
+    {
+    }
+    void OnTerminate(int /*pid*/, int status) override
     {
         state->ended = true;
+        bool early = std::chrono::steady_clock::now() - started < startMoment;
+        // wxExecute may end a child that died at once before it returns: report afterwards.
+        if (early && (status == notFoundStatus || status == execFailedStatus) && onStartFailed && wxTheApp)
+            wxTheApp->CallAfter(onStartFailed);
         delete this;
     }
 
 private:
     std::shared_ptr<ProcessState> state;
+    std::function<void()> onStartFailed;
+    std::chrono::steady_clock::time_point started;
 };
 
 long StartArgv(const std::vector<wxString>& args, wxProcess* process)
@@ -46,6 +65,27 @@ long StartArgv(const std::vector<wxString>& args, wxProcess* process)
 }
 
 void ShowFailure() { OdMessageBox(4, wxOK); }
+
+// The program and arguments to start, or nothing when the program is not there to start. Programs
+// start without a shell, so names in the placeholders cannot add commands; shell scripts run
+// through sh with the same arguments.
+std::vector<wxString> StartableArgv(const OdProgramCommand& command)
+{
+    std::vector<wxString> args;
+    if (command.isShellScript) {
+        if (!wxFileExists(command.program))
+            return args;
+        args.push_back("/bin/sh");
+        args.push_back(command.program);
+    } else {
+        wxString program = OdFindProgram(command.program);
+        if (program.empty())
+            return args;
+        args.push_back(program);
+    }
+    args.insert(args.end(), command.arguments.begin(), command.arguments.end());
+    return args;
+}
 
 }  // namespace
 
@@ -68,43 +108,65 @@ void OdProgramLauncher::RunProgram(int index, const wxString& commandLine, const
     if (index >= 0)
         settings->GetExecFlags(static_cast<size_t>(index), windMove, waitExit);
 
-    wxString expanded = commandLine;
-    ExpandTemplate(context.selectedPath, context.shownPath, context.selectedText, expanded);
-    OdProgramLine line = OdSplitProgramLine(expanded);
-    if (!line.valid) {
+    // One moment for every placeholder of the line.
+    const wxDateTime now = wxDateTime::Now();
+    OdProgramCommand command = OdBuildProgramCommand(commandLine, [&](wxString& text) {
+        ExpandTemplate(context.selectedPath, context.shownPath, context.selectedText, text, now, OdStartTime());
+    });
+    if (!command.valid) {
         ShowFailure();
         return;
     }
 
-    // Programs start without a shell: wx splits the line into arguments itself, so names in the
-    // placeholders cannot add commands. Shell scripts run through sh with the same arguments.
-    std::vector<wxString> args;
-    if (line.isShellScript) {
-        args.push_back("/bin/sh");
-        args.push_back(line.program);
+    std::vector<wxString> args = StartableArgv(command);
+    if (args.empty()) {
+        OpenInstead(command.wholeText);
+        return;
     }
-    for (const wxString& a : wxCmdLineParser::ConvertStringToArgs(line.isShellScript ? line.arguments : expanded))
-        args.push_back(a);
-    if (line.isShellScript && !wxFileExists(line.program))
-        args.clear();
-
     auto state = std::make_shared<ProcessState>();
-    long pid = args.empty() ? 0 : StartArgv(args, new LaunchedProcess(state));
-    if (pid > 0) {
+    // The child's id is known only once wxExecute returns; the report reads it then.
+    auto startedPid = std::make_shared<long>(0);
+    std::weak_ptr<Alive> launcherAlive = alive;
+    wxString wholeText = command.wholeText;
+    auto onStartFailed = [this, launcherAlive, startedPid, wholeText] {
+        if (launcherAlive.lock())
+            OnStartFailedInChild(*startedPid, wholeText);
+    };
+    auto* process = new LaunchedProcess(state, onStartFailed);
+    long pid = StartArgv(args, process);
+    if (pid <= 0) {
+        delete process;   // never started, so wx never ends it
+        OpenInstead(command.wholeText);
+        return;
+    }
+    *startedPid = pid;
+    lastStartedPid = pid;
+    // A later start replaces the record; only placing or waiting needs one.
+    pending.reset();
+    if (windMove || waitExit) {
         pending = std::make_unique<Pending>();
         pending->pid = pid;
         pending->windMove = windMove;
         pending->waitExit = waitExit;
         pending->state = state;
-        return;
     }
-    // Not startable as a program: a file or folder is opened by the desktop instead.
-    if (wxFileExists(expanded) || wxDirExists(expanded)) {
-        if (!OdDesktopOpen(expanded, ShowFailure))
+}
+
+void OdProgramLauncher::OpenInstead(const wxString& wholeText)
+{
+    if (wxFileExists(wholeText) || wxDirExists(wholeText)) {
+        if (!OdDesktopOpen(wholeText, ShowFailure))
             ShowFailure();
         return;
     }
     ShowFailure();
+}
+
+void OdProgramLauncher::OnStartFailedInChild(long pid, const wxString& wholeText)
+{
+    if (pending && pending->pid == pid)
+        pending.reset();
+    OpenInstead(wholeText);
 }
 
 unsigned long OdProgramLauncher::AfterDeactivation(const wxRect& editorRect)

@@ -31,11 +31,15 @@ void ExpandTemplate(const wxString& selectedPath, const wxString& shownPath, con
         text.Replace(placeholder, value);
 }
 
-const wxDateTime& OdStartTime()
-{
-    static const wxDateTime start = wxDateTime::Now();
-    return start;
-}
+namespace {
+
+// Taken while the program loads, before anything else runs, so %exec is the start of this run and
+// not the moment of its first use.
+const wxDateTime programStart = wxDateTime::UNow();
+
+}  // namespace
+
+const wxDateTime& OdStartTime() { return programStart; }
 
 void ExpandTemplate(const wxString& selectedPath, const wxString& shownPath, const wxString& selectedText,
                     wxString& text)

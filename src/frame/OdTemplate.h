@@ -13,7 +13,7 @@ void ExpandTemplate(const wxString& selectedPath, const wxString& shownPath, con
 void ExpandTemplate(const wxString& selectedPath, const wxString& shownPath, const wxString& selectedText,
                     wxString& text);
 
-// The time the program started (taken once, at the first call, which start-up makes early).
+// The time the program started: taken as it loads, before the main window exists.
 const wxDateTime& OdStartTime();
 
 // Removes every character that may not appear in a file name (\ / : , ; * ? " < > | and TAB);

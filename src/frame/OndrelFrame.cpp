@@ -6,16 +6,23 @@
 #include "frame/OdProgramLauncher.h"
 #include "frame/OdShell.h"
 #include "frame/OdStatusThreads.h"
+#include "frame/OdTextPrintout.h"
 #include "frame/OdToolBarExecComboBox.h"
+#include "frame/OdWindowPlacement.h"
 #include "pages/OdInterFace_Edit.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
+#include "platform/OdFirstShow.h"
+#include "tree/OdTreeCtrl.h"
+#include "tree/OdTreeItemData.h"
 #include "settings/OdSettings.h"
 #include "tags/OdTagCanvas.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/choicdlg.h>
+#include <wx/cmndata.h>
 #include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/process.h>
@@ -29,6 +36,19 @@ namespace {
 const char* const supportMail = "mailto:support@ondrel.org";
 const char* const downloadPage = "https://ondrel.org/download";
 const int clockPeriodMs = 5000;
+// A status field's text is drawn inside a margin on either side of a border of its own.
+const int statusFieldPadding = 24;
+
+// The settings' geometry kept on the work area of the screen it falls on (the first screen when it
+// falls on none). wx measures in the desktop's logical pixels, whatever its scale.
+wxRect PlaceOnScreen(const wxPoint& pos, const wxSize& size)
+{
+    if (size.x <= 0 || size.y <= 0)
+        return wxRect(pos, size);
+    int index = wxDisplay::GetFromPoint(pos);
+    wxDisplay screen(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index));
+    return OdFitOnWorkArea(wxRect(pos, size), screen.GetClientArea());
+}
 
 }  // namespace
 
@@ -38,6 +58,7 @@ wxBEGIN_EVENT_TABLE(OndrelFrame, wxFrame)
     EVT_MENU(CMD_AUTO_SAVE, OndrelFrame::OnAutoSave)
     EVT_MENU(CMD_TOOLBAR, OndrelFrame::OnToolBar)
     EVT_MENU(CMD_EXIT, OndrelFrame::OnExit)
+    EVT_MENU(CMD_PRINT, OndrelFrame::OnPrint)
     EVT_MENU(CMD_HELP, OndrelFrame::OnHelp)
     EVT_MENU(CMD_MAIL, OndrelFrame::OnMail)
     EVT_MENU(CMD_DOWNLOAD, OndrelFrame::OnDownload)
@@ -58,7 +79,12 @@ wxEND_EVENT_TABLE()
 
 OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxPoint& pos, const wxSize& size,
                          long style)
-    : wxFrame(nullptr, wxID_ANY, title, pos, size, style), settings(settings)
+    : OndrelFrame(title, settings, PlaceOnScreen(pos, size), style)
+{
+}
+
+OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxRect& placed, long style)
+    : wxFrame(nullptr, wxID_ANY, title, placed.GetPosition(), placed.GetSize(), style), settings(settings)
 {
     OdSetMessageParent(this);
 
@@ -69,10 +95,15 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxPo
         SetIcon(frameIcon);
     }
 
-    CreateStatusBar(4, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE, wxID_ANY, "status_line");
-    // The clock field is 150 pixels, or wider where the desktop's font needs it.
-    int clockWidth = std::max(150, GetTextExtent("0000-00-00[W] 00:00").GetWidth() + 24);
-    const int widths[] = {-1, 60, 80, clockWidth};
+    wxStatusBar* statusLine =
+        CreateStatusBar(4, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE, wxID_ANY, "status_line");
+    // Fields 1 to 3 have their usual widths, or more where the longest text they show needs it in
+    // the status line's font.
+    auto fieldWidth = [statusLine](int usual, const wxString& longest) {
+        return std::max(usual, statusLine->GetTextExtent(longest).GetWidth() + statusFieldPadding);
+    };
+    const int widths[] = {-1, fieldWidth(60, OdMsg(79)), fieldWidth(80, OdMsg(78)),
+                          fieldWidth(150, "0000-00-00[W] 00:00")};
     SetStatusWidths(4, widths);
     SetStatusText(OdMsg(1), 0);
     if (settings->auto_save)
@@ -84,6 +115,7 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxPo
     timeThread = std::make_unique<OdThreadTime>(statusSink, clockPeriodMs);
     timeThread->Start();
     launcher = std::make_unique<OdProgramLauncher>(settings);
+    printDialogData = std::make_unique<wxPrintDialogData>();
 
     RemoveScratchFolders();
 
@@ -103,6 +135,9 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxPo
     BuildToolBar();
     toolBar->Show(settings->show_toolbar);
     Layout();
+    // The window reopens where it was left, also under a window manager that places new windows by
+    // a policy of its own, and its controls are never laid out smaller than they can be.
+    OdPrepareFirstShow(this, placed.GetPosition(), GetClientSize());
 }
 
 OndrelFrame::~OndrelFrame()
@@ -206,6 +241,7 @@ void OndrelFrame::OnSave(wxCommandEvent&)
     bool wasAutoSave = settings->auto_save;
     bar->Check(CMD_AUTO_SAVE, true);
     settings->auto_save = true;
+    // The page says "saved" only for a note it wrote; a failure shows its own message.
     notebook->SaveCurrent(true);
     bar->Check(CMD_AUTO_SAVE, wasChecked);
     settings->auto_save = wasAutoSave;
@@ -227,7 +263,32 @@ void OndrelFrame::OnToolBar(wxCommandEvent&)
 
 void OndrelFrame::OnExit(wxCommandEvent&) { Close(true); }
 
-void OndrelFrame::OnHelp(wxCommandEvent&) { RunWithShell(OdResolveFilesReference(OdMsg(3))); }
+void OndrelFrame::OnPrint(wxCommandEvent&) { PrintShownNote(); }
+
+bool OndrelFrame::PrintShownNote()
+{
+    OdPanel* page = notebook->GetCurrentPanel();
+    OdInterFace_Edit* editor = page ? page->GetCurrentEditor() : nullptr;
+    // The tree's selection says what is on show: a folder shows its pane, not a note.
+    OdTreeItemData* item = page ? page->GetTree()->GetItemDataOf(page->GetTree()->GetCurrentItem()) : nullptr;
+    if (!editor || !item || item->isFolder)
+        return false;
+    wxString title = page->GetPathLine()->GetValue().AfterLast('/');
+    return OdPrintText(this, *printDialogData, title, editor->GetText(), settings->font, settings->tab_width);
+}
+
+void OndrelFrame::OnHelp(wxCommandEvent&)
+{
+    // The opener runs in a folder of its own choosing: it gets the manual's absolute path, and a
+    // manual it cannot open (or a missing opener) is reported.
+    wxString manual = OdResolveFilesReference(OdMsg(3));
+    if (!manual.Contains("://")) {
+        wxFileName path(manual);
+        path.MakeAbsolute();
+        manual = path.GetFullPath();
+    }
+    RunWithShell(manual, true);
+}
 
 void OndrelFrame::OnMail(wxCommandEvent&) { OpenWithShell(this, supportMail); }
 
@@ -267,6 +328,9 @@ void OndrelFrame::OnExecute(wxCommandEvent&)
 void OndrelFrame::OnExecCombo(wxCommandEvent& event)
 {
     int index = event.GetSelection();
+    // The list forgets the choice, so that choosing the same program again is a new choice (a
+    // list only reports a change of its selection).
+    execBox->SetSelection(wxNOT_FOUND);
     const wxArrayString& commandLines = execBox->GetCommandLines();
     if (index >= 0 && static_cast<size_t>(index) < commandLines.size())
         launcher->RunProgram(index, commandLines[index], notebook->GetPageContext());

@@ -15,6 +15,7 @@ class OdStatusSink;
 class OdToolBarExecComboBox;
 class OdProgramLauncher;
 class wxToolBar;
+class wxPrintDialogData;
 
 // The main window: menus, tool bar, status line and the notebook of root pages. It routes every
 // command to the notebook and runs the close sequence that writes the settings.
@@ -35,10 +36,16 @@ public:
     // The close sequence; false when the window stays open ("not now", or unsaved text the user
     // does not want to leave to the recovery folder).
     bool CloseAndSave(bool force);
+    // Prints the note on show through the print dialog; false when there is no note on show or
+    // nothing was printed.
+    bool PrintShownNote();
+    // The printing choices of this run, kept from one print to the next.
+    wxPrintDialogData& GetPrintDialogData() { return *printDialogData; }
     // The close sequence without questions, for an end requested by a signal or the session.
     void EndWithoutQuestions();
 
 private:
+    OndrelFrame(const wxString& title, OdSettings* settings, const wxRect& placed, long style);
     void BuildToolBar();
     void ApplyBackground();
     void RemoveScratchFolders();
@@ -49,6 +56,7 @@ private:
     void OnAutoSave(wxCommandEvent& event);
     void OnToolBar(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
     void OnMail(wxCommandEvent& event);
     void OnDownload(wxCommandEvent& event);
@@ -74,6 +82,7 @@ private:
     std::shared_ptr<OdStatusSink> statusSink;
     std::unique_ptr<OdThreadTime> timeThread;
     std::unique_ptr<OdProgramLauncher> launcher;
+    std::unique_ptr<wxPrintDialogData> printDialogData;
     OdPtrArray cutItems;
     bool closing = false;
 

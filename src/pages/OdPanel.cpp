@@ -485,7 +485,6 @@ bool OdPanel::ExecuteCommand(int command)
     case CMD_PASTE_FILE: tree->FileOps().PasteFiles(); return true;
     case CMD_RENAME: tree->FileOps().StartRename(); return true;
     case CMD_OPEN_SELECTED: OpenSelected(true); return true;
-    case CMD_RUN_SELECTED: OpenSelected(false); return true;
     case CMD_CUT: if (editor) editor->Cut(); return true;
     case CMD_COPY: if (editor) editor->Copy(); return true;
     case CMD_PASTE: if (editor) editor->Paste(); return true;
