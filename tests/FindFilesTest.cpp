@@ -381,8 +381,8 @@ TEST(FindGeneratedTree, WorkerPoolGivesThePlainAnswersInOrder)
     }
 }
 
-// Skip pressed while the pool has tested a few items: exactly the hits among the items tested
-// before the first untested one are kept.
+// Skip pressed while the pool has tested a few items: exactly the hits among the items reported as
+// tested are kept, though the held workers go on once released.
 TEST(FindPass, StoppedPassKeepsTheHitsAmongTheTestedItems)
 {
     std::vector<OdFindItem> items(40);
@@ -417,8 +417,8 @@ TEST(FindPass, StoppedPassKeepsTheHitsAmongTheTestedItems)
     size_t tested = 0;
     const std::vector<size_t> found = OdRunFindPass(items, all, test, progress, 2, &tested);
     EXPECT_EQ(lastReported, heldFrom);
-    EXPECT_GE(tested, heldFrom);
-    EXPECT_LT(tested, items.size());
+    // What the user saw when stopping counts, not what the workers finished after.
+    EXPECT_EQ(tested, heldFrom);
     std::vector<size_t> expected;
     for (size_t i = 0; i < tested; ++i)
         if (i % 3 == 0)

@@ -95,6 +95,7 @@ std::vector<size_t> OdRunFindPass(const std::vector<OdFindItem>& items, const st
         threads.emplace_back(work);
 
     size_t tested = 0;
+    bool stopped = false;
     auto advance = [&] {
         while (tested < count && states[tested].load(std::memory_order_acquire) != Untested)
             ++tested;
@@ -111,13 +112,17 @@ std::vector<size_t> OdRunFindPass(const std::vector<OdFindItem>& items, const st
             lock.lock();
             if (!goOn) {
                 stop.store(true);
+                stopped = true;
                 break;
             }
         }
     }
     for (std::thread& thread : threads)
         thread.join();
-    advance();
+    // A stopped pass keeps what it had tested when it was told to stop, as the user last saw it;
+    // items the workers finished meanwhile do not count.
+    if (!stopped)
+        advance();
 
     if (testedOut)
         *testedOut = tested;

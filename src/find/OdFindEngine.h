@@ -47,7 +47,7 @@ private:
 
 // Told how many items have been tested, counting from the first without a gap, while a pass runs;
 // called on the thread that runs the pass, at least every few hundredths of a second. Answering false
-// stops the pass: only the items tested before the first untested one count.
+// stops the pass: only the items counted in that call count as tested.
 using OdFindProgress = std::function<bool(size_t tested)>;
 
 // Answers whether one item matches; called from several threads at once.
@@ -55,8 +55,8 @@ using OdFindItemTest = std::function<bool(const OdFindItem& item)>;
 
 // Tests `candidates` (indices into `items`) with `test` on `workers` threads (the machine's when 0)
 // and returns the indices of the matching ones, in candidate order. `tested` (optional) receives how
-// many candidates, from the first without a gap, were tested: all of them unless `progress` stopped
-// the pass, and only the matches among those are returned.
+// many candidates, from the first without a gap, count as tested: all of them unless `progress`
+// stopped the pass, and only the matches among those are returned.
 std::vector<size_t> OdRunFindPass(const std::vector<OdFindItem>& items, const std::vector<size_t>& candidates,
                                   const OdFindItemTest& test, const OdFindProgress& progress = nullptr,
                                   unsigned workers = 0, size_t* tested = nullptr);
