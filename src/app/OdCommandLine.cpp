@@ -58,6 +58,7 @@ wxString OdVersionText() { return OdMsg(14) + " " + OdMsg(15); }
 wxString OdUsageText()
 {
     return "Usage: ondrel [-d<folder>] [-i<folder>] [-h<hot key>] [file or folder...]\n"
+           "       ondrel --find-in-files FOLDER [--name] [--no-text] [--no-subfolders] KEYWORD...\n"
            "A desktop notebook that keeps every note as an ordinary file.\n"
            "\n"
            "A flag and its value are written together, without a space.\n"
@@ -68,6 +69,13 @@ wxString OdUsageText()
            "               (SHIFT, CTRL, ALT and a letter, digit, UP, DOWN, LEFT or RIGHT)\n"
            "  file         shown in the tree of the root folder that holds it; a file or folder under no\n"
            "               root folder becomes a root folder of its own\n"
+           "  --find-in-files FOLDER KEYWORD...\n"
+           "               print the notes and folders below FOLDER that the folder panel's search\n"
+           "               finds, one path a line, without a display; by default the text of the\n"
+           "               notes is searched (case-sensitive) in every subfolder, every word must\n"
+           "               match. --name also searches names (case-insensitive), --no-text not the\n"
+           "               text, --no-subfolders only FOLDER itself. Exit status 0 when something\n"
+           "               was found, 1 when nothing, 2 on errors\n"
            "  --help       print this text and exit\n"
            "  --version    print the version and exit\n"
            "\n"

@@ -1,6 +1,7 @@
 #include "pages/OdI_TextCtrl.h"
 
 #include "app/OdMessages.h"
+#include "find/OdPlainTextMatch.h"
 #include "frame/OdTemplate.h"
 #include "settings/OdSettings.h"
 #include "text/OdTextCtrl.h"
@@ -102,9 +103,7 @@ void OdI_TextCtrl::JumpToLine(long line)
 
 bool OdI_TextCtrl::FileContains(const wxString& path, const wxString& keyword) const
 {
-    OdTextFileToStr file(path);
-    OdUndefinedBytes undefinedBytes;
-    return file.Load(CharCode::Utf8, undefinedBytes).Ok() && file.Contains(keyword);
+    return OdPlainTextFileContains(path, keyword);
 }
 
 void OdI_TextCtrl::GetSelection(long& from, long& to) const { control->GetSelection(&from, &to); }

@@ -31,3 +31,13 @@ bool OdListFolder(const wxString& folder, std::vector<OdDirEntry>& entries)
     closedir(dir);
     return true;
 }
+
+bool OdFolderIdOf(const wxString& path, OdFolderId& id)
+{
+    struct stat st;
+    if (stat(path.fn_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    id.device = static_cast<uint64_t>(st.st_dev);
+    id.inode = static_cast<uint64_t>(st.st_ino);
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <wx/string.h>
 
+#include <cstdint>
 #include <vector>
 
 // One entry of a folder, with what the tree needs to know about it from a single status read.
@@ -15,3 +16,14 @@ struct OdDirEntry {
 // "." and "..". Entries that vanish while being read are left out. False when the folder cannot be
 // read.
 bool OdListFolder(const wxString& folder, std::vector<OdDirEntry>& entries);
+
+// Which folder a path leads to, links followed: two paths naming the same folder get equal ids.
+struct OdFolderId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+
+    bool operator==(const OdFolderId& other) const { return device == other.device && inode == other.inode; }
+};
+
+// False when the path leads to no folder that can be looked at.
+bool OdFolderIdOf(const wxString& path, OdFolderId& id);

@@ -12,11 +12,18 @@ OdRet OdTextFileToStr::Load(CharCode defaultCode, OdUndefinedBytes& undefinedByt
     OdFileBytes bytes;
     if (!OdReadWholeFile(filePath, bytes).Ok())
         return OdRet::Failure();
+    return Decode(bytes.Data(), bytes.Size(), defaultCode, undefinedBytes);
+}
 
+OdRet OdTextFileToStr::Decode(char* bytes, size_t size, CharCode defaultCode, OdUndefinedBytes& undefinedBytes)
+{
+    undefinedBytes.clear();
+    fileText.clear();
+    charCode = CharCode::Undetermined;
     // Read as the editor reads it, undefined Shift-JIS bytes with the same stand-ins, since the text
     // may be inserted into a document.
     OdLoadedText loaded;
-    if (!OdDecodeNoteBytes(bytes.Data(), bytes.Size(), defaultCode, loaded, undefinedBytes))
+    if (!OdDecodeNoteBytes(bytes, size, defaultCode, loaded, undefinedBytes))
         return OdRet::Failure();
     charCode = loaded.detected;
     // Bytes that decide no code give no text; a wide text is shown whatever the default.

@@ -18,6 +18,8 @@ public:
     // decoded with the code Undetermined. `undefinedBytes` receives the Shift-JIS scan's offsets (it is
     // cleared first).
     OdRet Load(CharCode defaultCode, OdUndefinedBytes& undefinedBytes);
+    // The same for bytes already read (they may be changed in place).
+    OdRet Decode(char* bytes, size_t size, CharCode defaultCode, OdUndefinedBytes& undefinedBytes);
 
     // Exact, case-sensitive substring test on the loaded text.
     bool Contains(const wxString& text) const;

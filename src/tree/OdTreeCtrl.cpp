@@ -4,10 +4,10 @@
 #include "app/OdMessages.h"
 #include "frame/OdMenus.h"
 #include "pages/OdPanel.h"
-#include "platform/OdDirList.h"
 #include "settings/OdSettings.h"
 #include "tree/OdFileKind.h"
 #include "tree/OdMissingRootDlg.h"
+#include "tree/OdTreeEntries.h"
 #include "tree/OdTreeDropTarget.h"
 #include "tree/OdTreeFileOps.h"
 
@@ -64,11 +64,6 @@ wxImageList* LoadTreeIcons()
         icons->Add(bmp);
     }
     return icons;
-}
-
-wxString JoinPath(const wxString& folder, const wxString& name)
-{
-    return folder.EndsWith("/") ? folder + name : folder + "/" + name;
 }
 
 wxString ParentFolder(const wxString& folder)
@@ -130,11 +125,11 @@ wxString OdTreeCtrl::ResolveRootPath(const wxString& configured, const wxString&
     };
     wxString path;
     if (startsWithPart(".."))
-        path = JoinPath(ParentFolder(currentDir), configured.substr(2));
+        path = OdJoinPath(ParentFolder(currentDir), configured.substr(2));
     else if (startsWithPart("."))
-        path = JoinPath(currentDir, configured.substr(1));
+        path = OdJoinPath(currentDir, configured.substr(1));
     else if (!configured.StartsWith("/"))
-        path = JoinPath(currentDir, configured);
+        path = OdJoinPath(currentDir, configured);
     else
         path = configured;
     while (path.length() > 1 && path.EndsWith("/"))
@@ -188,16 +183,16 @@ void OdTreeCtrl::Populate(const wxTreeItemId& parent, const wxString& folder, in
     if (depth < 0)
         return;
     std::vector<OdDirEntry> entries;
-    if (!OdListFolder(folder, entries))
+    if (!OdListTreeEntries(folder, *settings, entries))
         return;   // an unreadable folder simply has no children
     for (const OdDirEntry& entry : entries) {
-        wxString full = JoinPath(folder, entry.name);
+        wxString full = OdJoinPath(folder, entry.name);
         if (entry.isFolder) {
             auto* data = new OdTreeItemData(depth - 1 >= 0, full, entry.name, true, OriginFolder);
             wxTreeItemId child = AppendItem(parent, entry.name, IconFolder, -1, data);
             SetItemImage(child, IconFolderOpen, wxTreeItemIcon_Expanded);
             Populate(child, full, depth - 1);
-        } else if (entry.isFile && settings->IsFileExt(entry.name).Ok()) {
+        } else {
             auto* data = new OdTreeItemData(true, full, entry.name, false, OriginFile);
             AppendItem(parent, entry.name, GetItemIcon(entry.name, entry.readOnly, settings->check_extodz_enable),
                        -1, data);
@@ -269,7 +264,7 @@ bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
     }
 
     if (noName) {
-        wxString shownPath = JoinPath(noNameData->folder, OdNoNameLabel);
+        wxString shownPath = OdJoinPath(noNameData->folder, OdNoNameLabel);
         pathLine->SetValue(shownPath);
         if (OdInterFace_Edit* editor = page->GetCurrentEditor()) {
             editor->Clear();

@@ -1,0 +1,190 @@
+#include "find/OdFindEngine.h"
+
+#include "platform/OdFileRead.h"
+#include "settings/OdSettings.h"
+#include "tree/OdFileKind.h"
+#include "tree/OdTreeEntries.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+wxString OdFindNamePart(const OdFindItem& item)
+{
+    if (item.isFolder)
+        return item.name;
+    const size_t dot = item.name.rfind('.');
+    return dot == wxString::npos ? wxString() : item.name.substr(0, dot);
+}
+
+OdTextReader OdTextReaderOf(const wxString& path, bool odzEnabled)
+{
+    return GetFileKind(path, odzEnabled) == KindText ? OdTextReader::PlainText : OdTextReader::None;
+}
+
+OdFindPassTest::OdFindPassTest(const OdFindPass& pass, bool odzEnabled)
+    : nameWordLower(pass.nameWord.Lower()), odzEnabled(odzEnabled)
+{
+    if (!pass.textWord.empty())
+        text = std::make_unique<OdPlainTextMatcher>(pass.textWord);
+}
+
+bool OdFindPassTest::NameMatches(const OdFindItem& item) const
+{
+    return !nameWordLower.empty() && OdFindNamePart(item).Lower().find(nameWordLower) != wxString::npos;
+}
+
+bool OdFindPassTest::Matches(const OdFindItem& item) const
+{
+    if (NameMatches(item))
+        return true;
+    if (!text || item.isFolder || OdTextReaderOf(item.path, odzEnabled) != OdTextReader::PlainText)
+        return false;
+    OdFileBytes bytes;
+    return OdReadWholeFile(item.path, bytes).Ok() && text->Matches(bytes.Data(), bytes.Size());
+}
+
+namespace {
+
+// How often the thread that runs a pass reports progress while the workers test.
+constexpr std::chrono::milliseconds ProgressInterval(30);
+
+enum ItemState : uint8_t { Untested = 0, NoMatch = 1, Match = 2 };
+
+}  // namespace
+
+std::vector<size_t> OdRunFindPass(const std::vector<OdFindItem>& items, const std::vector<size_t>& candidates,
+                                  const OdFindItemTest& test, const OdFindProgress& progress, unsigned workers,
+                                  size_t* testedOut)
+{
+    const size_t count = candidates.size();
+    if (workers == 0)
+        workers = std::max(1u, std::thread::hardware_concurrency());
+    workers = static_cast<unsigned>(std::min<size_t>(workers, std::max<size_t>(count, 1)));
+
+    std::unique_ptr<std::atomic<uint8_t>[]> states(new std::atomic<uint8_t>[count]);
+    for (size_t i = 0; i < count; ++i)
+        states[i].store(Untested, std::memory_order_relaxed);
+    std::atomic<size_t> next(0);
+    std::atomic<bool> stop(false);
+    std::mutex mutex;
+    std::condition_variable allDone;
+    unsigned running = workers;
+
+    auto work = [&] {
+        for (;;) {
+            if (stop.load(std::memory_order_relaxed))
+                break;
+            const size_t i = next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= count)
+                break;
+            const bool match = test(items[candidates[i]]);
+            states[i].store(match ? Match : NoMatch, std::memory_order_release);
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        if (--running == 0)
+            allDone.notify_all();
+    };
+
+    std::vector<std::thread> threads;
+    threads.reserve(workers);
+    for (unsigned w = 0; w < workers; ++w)
+        threads.emplace_back(work);
+
+    size_t tested = 0;
+    bool stopped = false;
+    auto advance = [&] {
+        while (tested < count && states[tested].load(std::memory_order_acquire) != Untested)
+            ++tested;
+    };
+    if (progress) {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            const bool finished = allDone.wait_for(lock, ProgressInterval, [&] { return running == 0; });
+            if (finished)
+                break;
+            lock.unlock();
+            advance();
+            const bool goOn = progress(tested);
+            lock.lock();
+            if (!goOn) {
+                stop.store(true);
+                stopped = true;
+                break;
+            }
+        }
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    // A stopped pass keeps what it had tested when it was told to stop, as the user last saw it;
+    // items the workers finished meanwhile do not count.
+    if (!stopped)
+        advance();
+
+    if (testedOut)
+        *testedOut = tested;
+    std::vector<size_t> found;
+    for (size_t i = 0; i < tested; ++i)
+        if (states[i].load(std::memory_order_relaxed) == Match)
+            found.push_back(candidates[i]);
+    return found;
+}
+
+std::vector<size_t> OdRunFindPasses(const std::vector<OdFindItem>& items, const std::vector<OdFindPass>& passes,
+                                    bool odzEnabled, const std::vector<size_t>& previous,
+                                    const OdFindProgress& progress, unsigned workers, const OdFindPassItemTest& test)
+{
+    if (passes.empty())
+        return previous;
+    std::vector<size_t> all(items.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    std::vector<size_t> found;
+    for (size_t k = 0; k < passes.size(); ++k) {
+        const OdFindPassTest pass(passes[k], odzEnabled);
+        const OdFindItemTest itemTest = [&](const OdFindItem& item) { return test ? test(item, pass) : pass.Matches(item); };
+        found = k == 0 ? OdRunFindPass(items, all, itemTest, progress, workers)
+                       : OdRunFindPass(items, found, itemTest, nullptr, workers);
+    }
+    return found;
+}
+
+namespace {
+
+void CollectBelow(const wxString& folder, bool subfolders, const OdSettings& settings,
+                  std::vector<OdFolderId>& way, std::vector<OdFindItem>& items)
+{
+    std::vector<OdDirEntry> entries;
+    if (!OdListTreeEntries(folder, settings, entries))
+        return;
+    for (const OdDirEntry& entry : entries) {
+        OdFindItem item;
+        item.path = OdJoinPath(folder, entry.name);
+        item.name = entry.name;
+        item.isFolder = entry.isFolder;
+        items.push_back(item);
+        if (!entry.isFolder || !subfolders)
+            continue;
+        OdFolderId id;
+        if (!OdFolderIdOf(item.path, id) || std::find(way.begin(), way.end(), id) != way.end())
+            continue;
+        way.push_back(id);
+        CollectBelow(item.path, subfolders, settings, way, items);
+        way.pop_back();
+    }
+}
+
+}  // namespace
+
+void OdCollectFromDisk(const wxString& folder, bool subfolders, const OdSettings& settings,
+                       std::vector<OdFindItem>& items)
+{
+    std::vector<OdFolderId> way;
+    OdFolderId id;
+    if (OdFolderIdOf(folder, id))
+        way.push_back(id);
+    CollectBelow(folder, subfolders, settings, way, items);
+}

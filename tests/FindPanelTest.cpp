@@ -1,0 +1,290 @@
+// The folder panel in the real main window, driven by real input: the folder's contents, a search
+// typed and started with Enter, previews, Select, the check boxes, an empty keyword, and Skip pressed
+// in the progress dialog while the workers are busy.
+#include "PagesTestUtil.h"
+#include "TestHarness.h"
+#include "frame/OndrelFrame.h"
+#include "pages/OdI_TextCtrl.h"
+#include "pages/OdNotebook.h"
+#include "pages/OdPanel.h"
+#include "search/OdFindListCtrl.h"
+#include "search/OdFindTextCtrl.h"
+#include "search/OdFindTextDlg.h"
+#include "settings/OdSettings.h"
+#include "text/OdTextCtrl.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/progdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <condition_variable>
+#include <mutex>
+
+using namespace pagestest;
+
+namespace {
+
+// The progress dialog's Skip button, known by its label.
+wxWindow* SkipButtonOf(wxWindow* dialog)
+{
+    for (wxWindow* child : dialog->GetChildren()) {
+        if (auto* button = dynamic_cast<wxButton*>(child); button && wxStripMenuCodes(button->GetLabel()) == _("Skip"))
+            return button;
+        if (wxWindow* inner = SkipButtonOf(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+// notes/ Sub/ c.txt d.txt   a.txt b.txt
+class FindPanelTest : public ::testing::Test {
+protected:
+    testutil::TempDir dir;
+    std::unique_ptr<OdSettings> settings = OdSettings::Defaults(dir.File("Od.ini"));
+    OndrelFrame* frame = nullptr;
+    wxString notes;
+    wxUIActionSimulator sim;
+
+    void SetUp() override
+    {
+        notes = dir.File("notes");
+        MakeFolder(notes + "/Sub");
+        testutil::WriteBytes(notes + "/a.txt", "\r\n  abc alpha beta  \r\nsecond\r\n");
+        testutil::WriteBytes(notes + "/b.txt", "alpha only\r\n");
+        testutil::WriteBytes(notes + "/Sub/c.txt", "xyz abc\r\n");
+        testutil::WriteBytes(notes + "/Sub/d.txt", "nothing\r\n");
+        settings->ClearRoots();
+        settings->AddRoot("notes", notes);
+        frame = new OndrelFrame("Ondrel 1.3d", settings.get(), wxPoint(50, 50), wxSize(900, 700), wxDEFAULT_FRAME_STYLE);
+        frame->Show();
+        WaitShown(frame);
+    }
+    void TearDown() override
+    {
+        wxWindowID id = frame->GetId();
+        frame->Destroy();
+        testutil::YieldUntil([&] { return wxWindow::FindWindowById(id) == nullptr; });
+    }
+
+    OdPanel* Page() const { return frame->GetNotebook()->GetPanel(0); }
+    OdTreeCtrl* Tree() const { return Page()->GetTree(); }
+    OdFindTextDlg* Panel() const
+    {
+        OdInterFace_Edit* editor = Page()->GetCurrentEditor();
+        return editor ? dynamic_cast<OdFindTextDlg*>(editor->GetWindow()) : nullptr;
+    }
+    OdI_TextCtrl* Preview() const { return dynamic_cast<OdI_TextCtrl*>(Panel()->GetViewers().Get(0)); }
+
+    // Opens the root folder with a click in the tree; the panel shows its contents.
+    void OpenRootFolder()
+    {
+        ClickItem(Tree(), Tree()->GetRootItem());
+        ASSERT_TRUE(testutil::YieldUntil([&] { return Panel() && Panel()->IsShownOnScreen(); }));
+        testutil::SettleDisplay();
+    }
+    void Click(wxWindow* window, wxPoint at = wxDefaultPosition)
+    {
+        if (at == wxDefaultPosition)
+            at = wxPoint(window->GetSize().x / 2, window->GetSize().y / 2);
+        sim.MouseMove(window->ClientToScreen(at));
+        wxYield();
+        sim.MouseClick();
+        wxYield();
+    }
+    void Toggle(wxCheckBox* box, bool value)
+    {
+        if (box->GetValue() == value)
+            return;
+        Click(box, wxPoint(8, box->GetSize().y / 2));
+        ASSERT_TRUE(testutil::YieldUntil([&] { return box->GetValue() == value; }));
+    }
+    // Types the keyword over what the box holds.
+    void TypeKeyword(const wxString& keyword)
+    {
+        OdFindTextCtrl* text = Panel()->GetKeywordText();
+        Click(text);
+        ASSERT_TRUE(testutil::YieldUntil([&] { return text->HasFocus(); }));
+        sim.Char('A', wxMOD_CONTROL);
+        sim.Text(keyword.utf8_str());
+        ASSERT_TRUE(testutil::YieldUntil([&] { return text->GetValue() == keyword; }));
+    }
+    void PressEnter() { sim.Char(WXK_RETURN); }
+
+    std::vector<wxString> Column(int column) const
+    {
+        std::vector<wxString> texts;
+        wxListCtrl* list = Panel()->GetResultList();
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            texts.push_back(list->GetItemText(row, column));
+        return texts;
+    }
+    bool ListIs(const std::vector<wxString>& names) const { return Column(1) == names; }
+};
+
+TEST_F(FindPanelTest, SearchPreviewSelectAndEmptiedKeyword)
+{
+    OpenRootFolder();
+    OdFindTextDlg* panel = Panel();
+    EXPECT_TRUE(panel->GetTextCheck()->GetValue());
+    EXPECT_FALSE(panel->GetNameCheck()->GetValue());
+    EXPECT_FALSE(panel->GetFocusCheck()->GetValue());
+    EXPECT_TRUE(panel->GetSubfolderCheck()->GetValue());
+    EXPECT_EQ(Column(1), (std::vector<wxString>{"Sub", "a.txt", "b.txt"}));
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"", "*", "*"}));
+
+    // Defaults: text below the folder, folders before their contents; the first row is previewed.
+    TypeKeyword("abc");
+    PressEnter();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return ListIs({"c.txt", "a.txt"}); }));
+    EXPECT_EQ(Column(2), (std::vector<wxString>{"xyz abc", "abc alpha beta"}));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetHighlightedResult() == 0; }));
+    EXPECT_TRUE(Preview()->IsShown());
+    EXPECT_EQ(Preview()->GetText(), "xyz abc\n");
+    EXPECT_FALSE(Preview()->IsEditable());
+
+    // A click on the second row previews it, read-only.
+    wxListCtrl* list = panel->GetResultList();
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(1, row));
+    Click(list, wxPoint(row.x + 60, row.y + row.height / 2));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetHighlightedResult() == 1; }));
+    EXPECT_EQ(Preview()->GetText(), "\n  abc alpha beta  \nsecond\n");
+    EXPECT_FALSE(Preview()->IsEditable());
+
+    // Select opens the hit in the tree and on the page.
+    Click(panel->GetSelectButton());
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Page()->GetPathLine()->GetValue() == notes + "/a.txt"; }));
+    EXPECT_EQ(Tree()->GetItemDataOf(Tree()->GetCurrentItem())->path, notes + "/a.txt");
+    auto* editor = dynamic_cast<OdI_TextCtrl*>(Page()->GetCurrentEditor());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->GetText(), "\n  abc alpha beta  \nsecond\n");
+
+    // Back in the folder: two words are an AND; deleting the keyword lists the folder again.
+    OpenRootFolder();
+    panel = Panel();
+    TypeKeyword("alpha beta");
+    PressEnter();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return ListIs({"a.txt"}); }));
+    Click(panel->GetKeywordText());
+    sim.Char('A', wxMOD_CONTROL);
+    sim.Char(WXK_DELETE);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetKeywordText()->GetValue().empty(); }));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return ListIs({"Sub", "a.txt", "b.txt"}); }));
+}
+
+TEST_F(FindPanelTest, CheckBoxesCaseRulesAndKeywordsWithoutWords)
+{
+    OpenRootFolder();
+    OdFindTextDlg* panel = Panel();
+
+    // Name only: case-insensitive, a folder by its name.
+    Toggle(panel->GetNameCheck(), true);
+    Toggle(panel->GetTextCheck(), false);
+    TypeKeyword("SUB");
+    Click(panel->GetStartButton());
+    ASSERT_TRUE(testutil::YieldUntil([&] { return ListIs({"Sub"}); }));
+
+    // Neither box: the message, and the results stay.
+    Toggle(panel->GetNameCheck(), false);
+    {
+        wxTEST_DIALOG(Click(panel->GetStartButton()); testutil::YieldUntil([] { return false; }, 300),
+                      ExpectMessage(127));
+    }
+    EXPECT_TRUE(ListIs({"Sub"}));
+
+    // Text is case-sensitive; without subfolders only the folder's own notes.
+    Toggle(panel->GetTextCheck(), true);
+    Click(panel->GetKeywordText());
+    sim.Char('A', wxMOD_CONTROL);
+    sim.Text("ABC");
+    ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetKeywordText()->GetValue() == "ABC"; }));
+    PressEnter();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Column(1).empty(); }));
+    Toggle(panel->GetSubfolderCheck(), false);
+    Click(panel->GetKeywordText());
+    sim.Char('A', wxMOD_CONTROL);
+    sim.Text("abc");
+    ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetKeywordText()->GetValue() == "abc"; }));
+    PressEnter();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return ListIs({"a.txt"}); }));
+
+    // A keyword of spaces runs no pass and asks nothing: the previous results show again.
+    Click(panel->GetKeywordText());
+    sim.Char('A', wxMOD_CONTROL);
+    sim.Text("   ");
+    ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetKeywordText()->GetValue() == "   "; }));
+    PressEnter();
+    for (int i = 0; i < 10; ++i)
+        wxYield();
+    EXPECT_TRUE(ListIs({"a.txt"}));
+}
+
+// The workers are held at the fourth item until Skip is clicked in the progress dialog: the window
+// must stay responsive, and only the hits among the items tested before the first untested one stay.
+TEST_F(FindPanelTest, SkipInTheProgressDialogKeepsTheHitsTestedSoFar)
+{
+    for (int n = 0; n < 30; ++n)
+        testutil::WriteBytes(notes + wxString::Format("/Sub/n%03d.txt", n), "none\r\n");
+    testutil::WriteBytes(notes + "/Sub/z.txt", "abc\r\n");
+    OpenRootFolder();
+    OdFindTextDlg* panel = Panel();
+    // Collection order: Sub, Sub/c.txt (a hit), Sub/d.txt, Sub/n000.txt ... Sub/n029.txt, Sub/z.txt
+    // (a hit), a.txt (a hit), b.txt.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool skipClicked = false;
+    size_t started = 0;
+    panel->SetItemTest([&](const OdFindItem& item, const OdFindPassTest& pass) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (++started > 3)
+                released.wait(lock, [&] { return skipClicked; });
+        }
+        return pass.Matches(item);
+    });
+
+    wxTimer clicker;
+    bool bound = false;
+    clicker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* progress = dynamic_cast<wxGenericProgressDialog*>(top);
+            wxWindow* skip = progress ? SkipButtonOf(progress) : nullptr;
+            if (!skip || !progress->IsShownOnScreen())
+                continue;
+            if (!bound) {
+                skip->Bind(wxEVT_BUTTON, [&](wxCommandEvent& event) {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    skipClicked = true;
+                    released.notify_all();
+                    event.Skip();
+                });
+                bound = true;
+            }
+            if (!skipClicked) {
+                sim.MouseMove(skip->ClientToScreen(wxPoint(skip->GetSize().x / 2, skip->GetSize().y / 2)));
+                sim.MouseClick();
+            }
+        }
+    });
+    clicker.Start(50);
+    TypeKeyword("abc");
+    PressEnter();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return skipClicked; }, 10000)) << "Skip never reached its button";
+    // The pass ends soon after Skip, and the dialog goes.
+    ASSERT_TRUE(testutil::YieldUntil([&] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (dynamic_cast<wxGenericProgressDialog*>(top))
+                return false;
+        return true;
+    }, 10000));
+    clicker.Stop();
+    // Only the hits among the (at most three) items tested before the workers were held: of all the
+    // hits (c.txt, z.txt, a.txt) only the first can be there.
+    const std::vector<wxString> names = Column(1);
+    EXPECT_LE(names.size(), 1u);
+    EXPECT_EQ(names, std::vector<wxString>(names.empty() ? 0 : 1, "c.txt"));
+}
+
+}  // namespace
