@@ -7,7 +7,7 @@ packages=(
   adwaita-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xauth x11-utils xdotool xclip zip unzip
+  xvfb xauth x11-utils xdotool xclip zip unzip trayer
   xdg-utils poppler-utils openbox
   dpkg-dev file desktop-file-utils appstream lintian
 )

@@ -132,6 +132,7 @@ bool OndrelApp::OnInit()
         style |= wxFRAME_NO_TASKBAR;
 
     frame = new OndrelFrame(InstanceName(), settings.get(), pos, size, style);
+    frame->RegisterHotKeys(commandLine.hotKeys);
     frame->Show();
     SetTopWindow(frame);
     if (instance) {

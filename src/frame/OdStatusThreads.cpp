@@ -30,6 +30,13 @@ void OdStatusSink::Write(int field, const wxString& text)
     post([w, field, copy] { w(field, copy); });
 }
 
+void OdStatusSink::Post(std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (attached)
+        post(std::move(fn));
+}
+
 void OdStatusSink::Detach()
 {
     std::lock_guard<std::mutex> guard(lock);

@@ -20,6 +20,8 @@ public:
     // `post` runs a function on the user-interface thread (e.g. the frame's CallAfter).
     OdStatusSink(std::function<void(std::function<void()>)> post, Writer write);
     void Write(int field, const wxString& text);
+    // Runs `fn` on the user-interface thread while the window lives (the clock's tray request).
+    void Post(std::function<void()> fn);
     void Detach();
 
 private:

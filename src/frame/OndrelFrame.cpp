@@ -5,7 +5,9 @@
 #include "app/OdPaths.h"
 #include "frame/OdProgramLauncher.h"
 #include "frame/OdShell.h"
+#include "frame/OdHotKey.h"
 #include "frame/OdStatusThreads.h"
+#include "frame/OdTaskBarIcon.h"
 #include "frame/OdTextPrintout.h"
 #include "frame/OdToolBarExecComboBox.h"
 #include "frame/OdWindowPlacement.h"
@@ -13,6 +15,7 @@
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
 #include "platform/OdFirstShow.h"
+#include "platform/OdGlobalHotKey.h"
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeItemData.h"
 #include "settings/OdSettings.h"
@@ -28,6 +31,7 @@
 #include <wx/process.h>
 #include <wx/settings.h>
 #include <wx/toolbar.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -36,6 +40,7 @@ namespace {
 const char* const supportMail = "mailto:support@ondrel.org";
 const char* const downloadPage = "https://ondrel.org/download";
 const int clockPeriodMs = 5000;
+const int hotKeyConfirmationMs = 5000;
 // A status field's text is drawn inside a margin on either side of a border of its own.
 const int statusFieldPadding = 24;
 
@@ -70,6 +75,7 @@ wxBEGIN_EVENT_TABLE(OndrelFrame, wxFrame)
     EVT_MENU_RANGE(CMD_NEW_TEXT, CMD_PROPERTIES, OndrelFrame::OnCommand)
     EVT_SIZE(OndrelFrame::OnSize)
     EVT_ACTIVATE(OndrelFrame::OnActivate)
+    EVT_ICONIZE(OndrelFrame::OnIconize)
     EVT_CLOSE(OndrelFrame::OnClose)
     EVT_SYS_COLOUR_CHANGED(OndrelFrame::OnSysColourChanged)
     EVT_CHAR_HOOK(OndrelFrame::OnCharHook)
@@ -112,7 +118,15 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxRe
     statusSink = std::make_shared<OdStatusSink>(
         [this](std::function<void()> fn) { CallAfter(std::move(fn)); },
         [this](int field, const wxString& text) { SetStatusText(text, field); });
-    timeThread = std::make_unique<OdThreadTime>(statusSink, clockPeriodMs);
+    if (settings->disp_no_task)
+        trayIcon = new OdTaskBarIcon(this);
+    // The clock also gives the icon back to a tray that lost it (a restarted desktop panel).
+    timeThread = std::make_unique<OdThreadTime>(statusSink, clockPeriodMs, [this] {
+        statusSink->Post([this] {
+            if (trayIcon)
+                trayIcon->RefreshTrayIcon();
+        });
+    });
     timeThread->Start();
     launcher = std::make_unique<OdProgramLauncher>(settings);
     printDialogData = std::make_unique<wxPrintDialogData>();
@@ -145,6 +159,7 @@ OndrelFrame::~OndrelFrame()
     statusSink->Detach();
     if (timeThread)
         timeThread->Stop();
+    RemoveTrayIcon();
     if (OdGetMessageParent() == this)
         OdSetMessageParent(nullptr);
 }
@@ -364,6 +379,61 @@ void OndrelFrame::OnActivate(wxActivateEvent& event)
     event.Skip();
 }
 
+void OndrelFrame::OnIconize(wxIconizeEvent& event)
+{
+    if (event.IsIconized() && !closing)
+        HideIntoTrayIfPossible();
+    event.Skip();
+}
+
+void OndrelFrame::HideIntoTrayIfPossible()
+{
+    if (settings->disp_no_task && trayIcon && trayIcon->CanHoldWindow() && IsShown())
+        Hide();
+}
+
+void OndrelFrame::RegisterHotKeys(const wxArrayString& descriptions)
+{
+    for (const wxString& description : descriptions) {
+        const OdHotKeySpec key = OdParseHotKey(description);
+        if (!hotKeys)
+            hotKeys = std::make_unique<OdGlobalHotKeys>();
+        wxWeakRef<OndrelFrame> self(this);
+        const bool registered = key.IsComplete() && hotKeys->Add(key.modifiers, key.keyCode, [self] {
+            if (self)
+                self->ToggleFromHotKey();
+        });
+        if (registered)
+            ShowStatusMessage(key.display + OdMsg(84), hotKeyConfirmationMs);
+        else
+            OdMessageBox(83, wxOK);
+    }
+}
+
+void OndrelFrame::ToggleFromHotKey()
+{
+    if (closing)
+        return;
+    if (IsShown() && !IsIconized() && IsActive()) {
+        if (settings->disp_no_task && trayIcon && trayIcon->CanHoldWindow())
+            Hide();
+        else
+            Iconize(true);
+        return;
+    }
+    Iconize(false);
+    Show();
+    Raise();
+}
+
+void OndrelFrame::RemoveTrayIcon()
+{
+    if (!trayIcon)
+        return;
+    trayIcon->Destroy();   // deleted once no event of its own is on the way
+    trayIcon = nullptr;
+}
+
 void OndrelFrame::OnSysColourChanged(wxSysColourChangedEvent& event)
 {
     ApplyBackground();
@@ -451,6 +521,8 @@ void OndrelFrame::FinishClosing()
         settings->win_pos_x = pos.x;
         settings->win_pos_y = pos.y;
     }
+    RemoveTrayIcon();
+    hotKeys.reset();
     if (!settings->Save().Ok())
         OdMessageBoxText(110, OdMsg(110) + "\n" + settings->path, wxOK);
     Destroy();

@@ -14,6 +14,8 @@ class OdThreadTime;
 class OdStatusSink;
 class OdToolBarExecComboBox;
 class OdProgramLauncher;
+class OdTaskBarIcon;
+class OdGlobalHotKeys;
 class wxToolBar;
 class wxPrintDialogData;
 
@@ -44,6 +46,14 @@ public:
     // The close sequence without questions, for an end requested by a signal or the session.
     void EndWithoutQuestions();
 
+    // Registers the global hot keys the command line describes ("ctrl alt t"), each confirmed in
+    // the status line or refused with a message.
+    void RegisterHotKeys(const wxArrayString& descriptions);
+    // The hot key: sends the window away when it is in front, brings it back otherwise.
+    void ToggleFromHotKey();
+    // The tray icon, present in tray mode only.
+    OdTaskBarIcon* GetTrayIcon() const { return trayIcon; }
+
 private:
     OndrelFrame(const wxString& title, OdSettings* settings, const wxRect& placed, long style);
     void BuildToolBar();
@@ -67,6 +77,10 @@ private:
     void OnExecCombo(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
+    void OnIconize(wxIconizeEvent& event);
+    // A minimised window goes into the tray, but only while a tray can give it back.
+    void HideIntoTrayIfPossible();
+    void RemoveTrayIcon();
     void OnClose(wxCloseEvent& event);
     void OnSysColourChanged(wxSysColourChangedEvent& event);
     void OnCharHook(wxKeyEvent& event);
@@ -83,6 +97,8 @@ private:
     std::unique_ptr<OdThreadTime> timeThread;
     std::unique_ptr<OdProgramLauncher> launcher;
     std::unique_ptr<wxPrintDialogData> printDialogData;
+    std::unique_ptr<OdGlobalHotKeys> hotKeys;
+    OdTaskBarIcon* trayIcon = nullptr;
     OdPtrArray cutItems;
     bool closing = false;
 
