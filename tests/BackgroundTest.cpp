@@ -147,6 +147,10 @@ protected:
     {
         frame->Show();
         frame->Raise();
+        testutil::YieldUntil([&] { return frame->IsShownOnScreen(); }, 10000);
+        testutil::SettleDisplay();
+        // A click into the window puts it in front, as the user does.
+        ClickAt(frame->GetStatusBar()->GetScreenRect().GetPosition() + wxPoint(20, 5), wxMOUSE_BTN_LEFT);
         EXPECT_TRUE(testutil::YieldUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }, 10000));
         testutil::SettleDisplay();
     }

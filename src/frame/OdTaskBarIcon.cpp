@@ -12,6 +12,8 @@ OdTaskBarIcon::OdTaskBarIcon(wxFrame* frame) : frame(frame), retryTimer(this)
     // the release.
     Bind(wxEVT_TASKBAR_LEFT_DOWN, &OdTaskBarIcon::Restore, this);
     Bind(wxEVT_TASKBAR_LEFT_UP, &OdTaskBarIcon::Restore, this);
+    // Likewise GTK reports the right button as the icon's menu request, a button down.
+    Bind(wxEVT_TASKBAR_RIGHT_DOWN, &OdTaskBarIcon::HideFrame, this);
     Bind(wxEVT_TASKBAR_RIGHT_UP, &OdTaskBarIcon::HideFrame, this);
     Install(retriesAfterFailure);
 }

@@ -399,9 +399,9 @@ void OndrelFrame::RegisterHotKeys(const wxArrayString& descriptions)
         if (!hotKeys)
             hotKeys = std::make_unique<OdGlobalHotKeys>();
         wxWeakRef<OndrelFrame> self(this);
-        const bool registered = key.IsComplete() && hotKeys->Add(key.modifiers, key.keyCode, [self] {
+        const bool registered = key.IsComplete() && hotKeys->Add(key.modifiers, key.keyCode, [self](bool focusWasHere) {
             if (self)
-                self->ToggleFromHotKey();
+                self->ToggleFromHotKey(focusWasHere);
         });
         if (registered)
             ShowStatusMessage(key.display + OdMsg(84), hotKeyConfirmationMs);
@@ -410,11 +410,11 @@ void OndrelFrame::RegisterHotKeys(const wxArrayString& descriptions)
     }
 }
 
-void OndrelFrame::ToggleFromHotKey()
+void OndrelFrame::ToggleFromHotKey(bool inFront)
 {
     if (closing)
         return;
-    if (IsShown() && !IsIconized() && IsActive()) {
+    if (IsShown() && !IsIconized() && (inFront || IsActive())) {
         if (settings->disp_no_task && trayIcon && trayIcon->CanHoldWindow())
             Hide();
         else

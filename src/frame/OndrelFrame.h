@@ -49,8 +49,9 @@ public:
     // Registers the global hot keys the command line describes ("ctrl alt t"), each confirmed in
     // the status line or refused with a message.
     void RegisterHotKeys(const wxArrayString& descriptions);
-    // The hot key: sends the window away when it is in front, brings it back otherwise.
-    void ToggleFromHotKey();
+    // The hot key: sends the window away when it is in front (`inFront`: it had the keyboard focus
+    // when the key went down), brings it back otherwise.
+    void ToggleFromHotKey(bool inFront);
     // The tray icon, present in tray mode only.
     OdTaskBarIcon* GetTrayIcon() const { return trayIcon; }
 

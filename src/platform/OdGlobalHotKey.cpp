@@ -47,7 +47,7 @@ struct OdGlobalHotKeys::Grab {
     KeyCode keyCode = 0;
     unsigned modifiers = 0;
     std::vector<unsigned> variants;   // the modifier sets grabbed: with and without the lock keys
-    std::function<void()> pressed;
+    std::function<void(bool)> pressed;
     bool filtering = false;
 
     static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent*, gpointer data)
@@ -60,8 +60,15 @@ struct OdGlobalHotKeys::Grab {
         if ((event->xkey.state & relevant) != grab->modifiers)
             return GDK_FILTER_CONTINUE;
         // Not from inside the filter: the handler shows and hides windows.
-        if (wxTheApp)
-            wxTheApp->CallAfter(grab->pressed);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(grab->display, &focus, &revert);
+        const bool focusWasHere =
+            focus > PointerRoot && gdk_x11_window_lookup_for_display(grab->gdkDisplay, focus) != nullptr;
+        if (wxTheApp) {
+            auto pressed = grab->pressed;
+            wxTheApp->CallAfter([pressed, focusWasHere] { pressed(focusWasHere); });
+        }
         return GDK_FILTER_REMOVE;
     }
 
@@ -104,7 +111,7 @@ unsigned long OdKeySymForKeyCode(int keyCode)
 OdGlobalHotKeys::OdGlobalHotKeys() = default;
 OdGlobalHotKeys::~OdGlobalHotKeys() = default;
 
-bool OdGlobalHotKeys::Add(int modifiers, int keyCode, std::function<void()> pressed)
+bool OdGlobalHotKeys::Add(int modifiers, int keyCode, std::function<void(bool)> pressed)
 {
     GdkDisplay* gdkDisplay = gdk_display_get_default();
     if (!gdkDisplay || !GDK_IS_X11_DISPLAY(gdkDisplay))

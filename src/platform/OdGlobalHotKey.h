@@ -15,8 +15,10 @@ public:
     // `modifiers`: wxMOD_SHIFT | wxMOD_CONTROL | wxMOD_ALT; `keyCode`: a virtual-key code (37..40
     // the arrows, otherwise the character). False when the key is taken by another program, cannot
     // be typed on this keyboard, or there is no X11 display; nothing stays grabbed then.
-    // `pressed` runs on the user-interface thread after the key went down.
-    bool Add(int modifiers, int keyCode, std::function<void()> pressed);
+    // `pressed` runs on the user-interface thread after the key went down; it learns whether the
+    // keyboard focus was in a window of this program at that moment (the grab itself takes the
+    // window's activation away before the call).
+    bool Add(int modifiers, int keyCode, std::function<void(bool focusWasHere)> pressed);
 
     struct Grab;
 
