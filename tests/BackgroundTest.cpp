@@ -149,13 +149,17 @@ protected:
         frame->Raise();
         testutil::YieldUntil([&] { return frame->IsShownOnScreen(); }, 10000);
         testutil::SettleDisplay();
-        // A click into the window puts it in front, as the user does.
-        ClickAt(frame->GetStatusBar()->GetScreenRect().GetPosition() + wxPoint(20, 5), wxMOUSE_BTN_LEFT);
-        EXPECT_TRUE(testutil::YieldUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }, 10000));
+        // A click into the window puts it in front, as the user does; a window manager that is still
+        // taking the new window over may let the first click pass.
+        bool active = false;
+        for (int click = 0; click < 5 && !active; ++click) {
+            ClickAt(frame->GetStatusBar()->GetScreenRect().GetPosition() + wxPoint(20, 5), wxMOUSE_BTN_LEFT);
+            active = testutil::YieldUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }, 2000);
+        }
+        EXPECT_TRUE(active);
         testutil::SettleDisplay();
     }
     wxString StatusMessage() const { return frame->GetStatusBar()->GetStatusText(0); }
-    bool IsAway() const { return !frame->IsShown() || frame->IsIconized(); }
 
     void TearDown() override
     {
