@@ -86,6 +86,7 @@ protected:
         ASSERT_EQ(Editor()->IsEditable(), !readOnly);
         Editor()->SetInsertionPoint(caret);
         Text()->ClearUndo();
+        Text()->TakeSavedSnapshot();   // nothing to save when the page is left
     }
     void Settle() { ASSERT_TRUE(testutil::YieldUntil([&] { return !Editor()->HasIdleWorkPending(); })); }
     wxTextAttr StyleAt(long pos) const
@@ -170,13 +171,17 @@ protected:
         WaitShown(Dialog());
         Activate(Dialog());
     }
-    // Clicks into a field of the dialog and types.
-    void TypeInto(wxTextCtrl* field, const wxString& text)
+    void FocusField(wxTextCtrl* field)
     {
         ASSERT_TRUE(field);
         const wxSize size = field->GetClientSize();
         ClickAt(field, wxPoint(size.x / 2, size.y / 2));
         ASSERT_TRUE(testutil::YieldUntil([&] { return field->HasFocus(); })) << "the field took no focus";
+    }
+    // Clicks into a field of the dialog and types.
+    void TypeInto(wxTextCtrl* field, const wxString& text)
+    {
+        FocusField(field);
         field->SelectAll();
         sim.Text(text.utf8_str());
         ASSERT_TRUE(testutil::YieldUntil([&] { return field->GetValue() == text; })) << field->GetValue();
@@ -558,6 +563,43 @@ TEST_F(FindReplaceTest, TheFindDialogStartsWithTheSelectionAndWrapsWithTheMessag
     Settle();
     EXPECT_FALSE(IsMatchPainted(13));
     EXPECT_NE(BackAt(4), grey);
+}
+
+TEST_F(FindReplaceTest, TheDialogAnswersThePageThatOpenedItAndMayOutliveIt)
+{
+    // A second root, whose page is shown while the first page's dialog is used.
+    MakeFolder(dir.File("more"));
+    testutil::WriteBytes(dir.File("more/m.txt"), "word word\r\n");
+    ASSERT_EQ(frame->GetNotebook()->AddRoots(Strings({dir.File("more")})), 1u);
+    OpenNote("one word\n", 0);
+    ClickText(0);
+    OpenDialogWith('F');
+    TypeInto(Field(0), "word");
+    wxFindReplaceDialog* first = Dialog();
+
+    frame->GetNotebook()->SetSelection(1);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return frame->GetNotebook()->GetCurrentPanel() == frame->GetNotebook()->GetPanel(1); }));
+    Activate(first);
+    FocusField(Field(0));
+    PressButton(wxID_FIND);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return Match() == std::make_pair(4L, 8L); })) << "the first page found nothing";
+    EXPECT_EQ(frame->GetNotebook()->GetPanel(1)->GetFindDialog(), nullptr);
+
+    // A second dialog takes the page's place; the first one, closed later, leaves it alone.
+    frame->GetNotebook()->SetSelection(0);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return frame->GetNotebook()->GetCurrentPanel() == Page(); }));
+    ClickText(0);
+    OpenDialogWith('R');
+    wxFindReplaceDialog* second = Dialog();
+    ASSERT_NE(second, first);
+    Activate(first);
+    const wxWindowID firstId = first->GetId();
+    PressButton(wxID_CANCEL);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return wxWindow::FindWindowById(firstId) == nullptr; }));
+    EXPECT_EQ(Dialog(), second);
+    EXPECT_EQ(Match(), std::make_pair(0L, 0L));
+    // The window goes with the second dialog still open.
+    EXPECT_TRUE(second->IsShown());
 }
 
 }  // namespace

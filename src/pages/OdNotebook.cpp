@@ -121,9 +121,9 @@ bool OdNotebook::ExecuteCommand(int command)
 
 OdPanel* OdNotebook::PageOfDialog(const wxFindDialogEvent& event) const
 {
-    const wxWindow* dialog = wxDynamicCast(event.GetEventObject(), wxWindow);
+    const auto* dialog = wxDynamicCast(event.GetEventObject(), wxFindReplaceDialog);
     for (size_t i = 0; dialog && i < GetPageCount(); ++i) {
-        if (dialog->GetParent() == GetPanel(i))
+        if (GetPanel(i)->OwnsFindDialog(dialog))
             return GetPanel(i);
     }
     return GetCurrentPanel();

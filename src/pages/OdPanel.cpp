@@ -14,12 +14,14 @@
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeFileOps.h"
 
+#include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/toplevel.h>
 
 namespace {
 
@@ -108,13 +110,16 @@ OdPanel::OdPanel(wxWindow* parent, OdSettings* settings, size_t root)
 
 OdPanel::~OdPanel()
 {
-    // Find dialogs still open point at this page's find data.
-    std::vector<wxWindow*> dialogs;
-    for (wxWindow* child : GetChildren())
-        if (dynamic_cast<wxFindReplaceDialog*>(child))
-            dialogs.push_back(child);
-    for (wxWindow* dialog : dialogs)
+    // Find dialogs still open (or closed and waiting to be deleted) point at this page's find data:
+    // they go now, before it does.
+    std::vector<wxFindReplaceDialog*> dialogs;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxFindReplaceDialog*>(window); dialog && OwnsFindDialog(dialog))
+            dialogs.push_back(dialog);
+    for (wxFindReplaceDialog* dialog : dialogs) {
+        wxPendingDelete.DeleteObject(dialog);
         delete dialog;
+    }
     findDialog = nullptr;
     // The tree is destroyed with the splitter after this; it must not report to a half-gone page.
     currentItem = nullptr;

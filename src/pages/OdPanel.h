@@ -94,6 +94,8 @@ public:
     void OnReplaceEvent(wxFindDialogEvent& event);
     // The find dialog opened last, while it is open.
     wxFindReplaceDialog* GetFindDialog() const { return findDialog; }
+    // The dialog was opened by this page (the toolkit makes the frame its parent).
+    bool OwnsFindDialog(const wxFindReplaceDialog* dialog) const { return dialog->GetData() == &findData; }
     void ShowProperties();
     void SelectAll();
     void ApplySettings();
