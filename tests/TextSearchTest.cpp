@@ -135,6 +135,24 @@ TEST(TextSearch, ReplaceAllCollectsFromThePositionOnWithoutOverlaps)
     }
 }
 
+TEST(TextSearch, AMatchAcrossTheBordersOfGrowingPiecesIsFound)
+{
+    // Pieces start small and grow: matches around every border of the first few pieces, both ways.
+    for (long at : {1022L, 1023L, 1024L, 3070L, 3071L, 3072L, 7166L, 7167L, 9000L}) {
+        wxString text(wxT('a'), 10000);
+        text.replace(static_cast<size_t>(at), 2, "bC");
+        const OdRtcStringBuffer buffer(text);
+        for (bool matchCase : {false, true}) {
+            const OdSearchHit down = OdSearchText(buffer, {"bC", true, matchCase}, 0);
+            EXPECT_TRUE(down.found && down.start == at && !down.wrapped) << at;
+            const OdSearchHit up = OdSearchText(buffer, {"bC", false, matchCase}, 10000);
+            EXPECT_TRUE(up.found && up.start == at && !up.wrapped) << at;
+            const OdSearchHit wrapped = OdSearchText(buffer, {"bC", true, matchCase}, at + 1);
+            EXPECT_TRUE(wrapped.found && wrapped.start == at && wrapped.wrapped) << at;
+        }
+    }
+}
+
 TEST(TextSearch, AMatchIsCheckedWhereItWasFound)
 {
     const OdRtcStringBuffer text(L"one Word two");

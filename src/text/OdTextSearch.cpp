@@ -29,11 +29,13 @@ public:
         return piece;
     }
 
-    // The lowest match starting in lo..hi, or -1.
+    // The lowest match starting in lo..hi, or -1. The pieces grow from a small one: Find Next mostly
+    // finds the next match close by.
     long FindForward(long lo, long hi) const
     {
-        for (long s = std::max(lo, 0L); s <= hi;) {
-            const long last = std::min(hi, s + chunk - 1);
+        long size = std::min(chunk, firstPiece);
+        for (long s = std::max(lo, 0L); s <= hi; size = std::min(size * 2, chunk)) {
+            const long last = std::min(hi, s + size - 1);
             const wxString piece = Read(s, last + k);
             const size_t at = piece.find(key);
             if (at != wxString::npos && s + static_cast<long>(at) <= last)
@@ -47,8 +49,9 @@ public:
     long FindBackward(long lo, long hi) const
     {
         lo = std::max(lo, 0L);
-        for (long e = hi; e >= lo;) {
-            const long first = std::max(lo, e - chunk + 1);
+        long size = std::min(chunk, firstPiece);
+        for (long e = hi; e >= lo; size = std::min(size * 2, chunk)) {
+            const long first = std::max(lo, e - size + 1);
             // Holds candidates starting at first..e only.
             const wxString piece = Read(first, e + k);
             const size_t at = piece.rfind(key);
@@ -60,6 +63,8 @@ public:
     }
 
 private:
+    static constexpr long firstPiece = 1024;
+
     const OdRtcTextBuffer& text;
     bool matchCase;
     wxString key;
