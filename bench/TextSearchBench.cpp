@@ -108,6 +108,6 @@ void BM_ReplaceAllInControl(benchmark::State& state)
     frame->Destroy();
     wxTheApp->Yield(true);
 }
-BENCHMARK(BM_ReplaceAllInControl)->ArgName("KiB")->Arg(1024)->Arg(20 * 1024)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllInControl)->ArgName("KiB")->Arg(100)->Arg(1024)->Arg(20 * 1024)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -349,25 +349,25 @@ void OdRichTextCtrl::Replace(long from, long to, const wxString& value)
         view->Replace(from, to, value);
         return;
     }
-    ReplaceRecorded(from, to, value);
-    view->ScrollCaretIntoView();
-}
-
-void OdRichTextCtrl::ReplaceRecorded(long from, long to, const wxString& value)
-{
     OdRtcGroupScope group(*recorder);
     view->SetSelection(from, to);
     recorder->BeginEdit(WXK_SPACE);
     view->Replace(from, to, value);
+    view->ScrollCaretIntoView();
 }
 
 void OdRichTextCtrl::ReplaceEach(const std::vector<OdReplaceString>& ranges, const wxString& value)
 {
+    // No selection is made on the way: selecting text claims the primary selection from the X
+    // server each time, which made thousands of replacements take minutes. Each change, announced by
+    // nobody, is recorded as the replacement it is.
+    recorder->ForgetPending();
     long shift = 0;
     for (const OdReplaceString& range : ranges) {
         if (range.end <= range.start)
             continue;
-        ReplaceRecorded(range.start + shift, range.end + shift, value);
+        OdRtcGroupScope group(*recorder);
+        view->Replace(range.start + shift, range.end + shift, value);
         shift += static_cast<long>(value.length()) - (range.end - range.start);
     }
     view->ScrollCaretIntoView();

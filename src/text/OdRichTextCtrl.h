@@ -188,8 +188,6 @@ private:
     void PageMove(int dir);
     void ApplyKeySelection(int command);
     void SelectToPointer(const wxPoint& pt);
-    // Replaces from..to as one recorded edit, without scrolling.
-    void ReplaceRecorded(long from, long to, const wxString& value);
     bool IsLastLineOnScreen(int* top) const;
     int UnderlineOffset() const { return textHeight + 2; }
     void Paint(long start, long end, const wxTextAttr& attr, bool bold, bool underline);
