@@ -68,6 +68,11 @@ wxBEGIN_EVENT_TABLE(OndrelFrame, wxFrame)
     EVT_MENU(CMD_EXECUTE, OndrelFrame::OnExecute)
     EVT_COMBOBOX(CMD_EXEC_COMBO, OndrelFrame::OnExecCombo)
     EVT_MENU_RANGE(CMD_NEW_TEXT, CMD_PROPERTIES, OndrelFrame::OnCommand)
+    EVT_FIND(wxID_ANY, OndrelFrame::OnFindEvent)
+    EVT_FIND_NEXT(wxID_ANY, OndrelFrame::OnFindEvent)
+    EVT_FIND_CLOSE(wxID_ANY, OndrelFrame::OnFindEvent)
+    EVT_FIND_REPLACE(wxID_ANY, OndrelFrame::OnReplaceEvent)
+    EVT_FIND_REPLACE_ALL(wxID_ANY, OndrelFrame::OnReplaceEvent)
     EVT_SIZE(OndrelFrame::OnSize)
     EVT_ACTIVATE(OndrelFrame::OnActivate)
     EVT_CLOSE(OndrelFrame::OnClose)
@@ -232,6 +237,10 @@ void OndrelFrame::OnCommand(wxCommandEvent& event)
     else
         notebook->ExecuteCommand(event.GetId());
 }
+
+void OndrelFrame::OnFindEvent(wxFindDialogEvent& event) { notebook->OnFindEvent(event); }
+
+void OndrelFrame::OnReplaceEvent(wxFindDialogEvent& event) { notebook->OnReplaceEvent(event); }
 
 void OndrelFrame::OnSave(wxCommandEvent&)
 {

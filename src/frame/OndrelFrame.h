@@ -4,6 +4,7 @@
 #include "util/OdPtrArray.h"
 
 #include <wx/bookctrl.h>
+#include <wx/fdrepdlg.h>
 #include <wx/frame.h>
 
 #include <memory>
@@ -52,6 +53,8 @@ private:
     void FinishClosing();
 
     void OnCommand(wxCommandEvent& event);
+    void OnFindEvent(wxFindDialogEvent& event);
+    void OnReplaceEvent(wxFindDialogEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnAutoSave(wxCommandEvent& event);
     void OnToolBar(wxCommandEvent& event);

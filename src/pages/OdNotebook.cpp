@@ -119,6 +119,28 @@ bool OdNotebook::ExecuteCommand(int command)
     return page && page->ExecuteCommand(command);
 }
 
+OdPanel* OdNotebook::PageOfDialog(const wxFindDialogEvent& event) const
+{
+    const auto* dialog = wxDynamicCast(event.GetEventObject(), wxFindReplaceDialog);
+    for (size_t i = 0; dialog && i < GetPageCount(); ++i) {
+        if (GetPanel(i)->OwnsFindDialog(dialog))
+            return GetPanel(i);
+    }
+    return GetCurrentPanel();
+}
+
+void OdNotebook::OnFindEvent(wxFindDialogEvent& event)
+{
+    if (OdPanel* page = PageOfDialog(event))
+        page->OnFindEvent(event);
+}
+
+void OdNotebook::OnReplaceEvent(wxFindDialogEvent& event)
+{
+    if (OdPanel* page = PageOfDialog(event))
+        page->OnReplaceEvent(event);
+}
+
 void OdNotebook::CutFiles(OdPtrArray& cutItems)
 {
     if (OdPanel* page = GetCurrentPanel())
