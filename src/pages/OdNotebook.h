@@ -69,6 +69,7 @@ public:
 private:
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
+    void OnRightUp(wxMouseEvent& event);
 
     OdSettings* settings;
 
