@@ -51,7 +51,7 @@ protected:
 
     void SetUp() override { ScriptedRow::deleted = 0; }
 
-    void Make(AfterDelete afterDelete, std::initializer_list<const char*> rows, int selected)
+    void Make(AfterDelete afterDelete, const std::vector<const char*>& rows, int selected)
     {
         model = std::make_unique<Model>([this] { return std::make_unique<ScriptedRow>(&script); }, afterDelete);
         for (const char* row : rows)
@@ -114,7 +114,7 @@ TEST_F(OptionListModelTest, DeleteSelectsTheNextRowInGridsAndNothingInTheInsertL
     struct Case {
         const char* name;
         AfterDelete afterDelete;
-        std::initializer_list<const char*> rows;
+        std::vector<const char*> rows;
         int selected;
         const char* rowsAfter;
         int selectedAfter;

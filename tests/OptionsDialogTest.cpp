@@ -276,7 +276,7 @@ TEST_F(OptionsDialogTest, ColourCheckBoxCancelledStaysUnchecked)
         if (auto* check = dynamic_cast<wxCheckBox*>(child); check && check->GetLabel() == OdMsg(152))
             autoIndent = check;
     ASSERT_TRUE(autoIndent);
-    wxTEST_DIALOG(Click(autoIndent));
+    Click(autoIndent);   // a dialog here would fail the test
     EXPECT_TRUE(autoIndent->GetValue());
     EXPECT_FALSE(Box(OdOptDlg::IdUnderColour)->GetValue());
 
