@@ -16,6 +16,8 @@
 #include <wx/listbox.h>
 
 using namespace optionstest;
+using pagestest::AnswerText;
+using pagestest::ChooseFile;
 using pagestest::ExpectMessage;
 
 namespace {
@@ -135,7 +137,7 @@ TEST_F(OptionsDialogTest, InsertStringListKeysWrapAndDeleteSelectsNothing)
 
     // New through the prompt: appended and selected; a cancelled prompt adds nothing.
     wxTEST_DIALOG(Click(Control(OdOptDlg::IdInsertNew)), AnswerText("w"));
-    wxTEST_DIALOG(Click(Control(OdOptDlg::IdInsertNew)), AnswerText("", true));
+    wxTEST_DIALOG(Click(Control(OdOptDlg::IdInsertNew)), AnswerText("", false));
     wxTEST_DIALOG(Click(Control(OdOptDlg::IdInsertNew)), AnswerText(""));   // an empty answer neither
     ASSERT_EQ(list->GetCount(), 4u);
     EXPECT_EQ(list->GetString(3), "w");
@@ -222,7 +224,7 @@ TEST_F(OptionsDialogTest, ChoosingAProgramFileChangesTheWorkingFolder)
                       EXPECT_EQ(entry->GetPathBox()->GetValue(), tools + "/run.sh");
                       Click(entry->GetWaitExitBox());
                   }),
-                  wxExpectModal<wxFileDialog>(tools + "/run.sh"));
+                  ChooseFile(tools + "/run.sh"));
     const wxString now = wxGetCwd();
     wxSetWorkingDirectory(previous);
     EXPECT_EQ(now, tools);

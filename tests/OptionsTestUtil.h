@@ -5,7 +5,6 @@
 
 #include <wx/colordlg.h>
 #include <wx/grid.h>
-#include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
 #include <functional>
@@ -107,26 +106,6 @@ protected:
 
 private:
     wxColour colour;
-};
-
-// The one-line prompt: answers `text` with OK, or Cancel when `cancel`.
-class AnswerText : public wxExpectModalBase<wxTextEntryDialog> {
-public:
-    explicit AnswerText(const wxString& text, bool cancel = false) : text(text), cancel(cancel) {}
-
-protected:
-    int OnInvoked(wxTextEntryDialog* dialog) const override
-    {
-        if (cancel)
-            return wxID_CANCEL;
-        dialog->SetValue(text);
-        return wxID_OK;
-    }
-    wxString GetDefaultDescription() const override { return "text prompt"; }
-
-private:
-    wxString text;
-    bool cancel;
 };
 
 }  // namespace optionstest
