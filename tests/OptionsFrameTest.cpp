@@ -7,6 +7,7 @@
 #include "options/OdOptDlg.h"
 #include "options/OdOptDlgColStr.h"
 #include "options/OdOptDlgRoot.h"
+#include "options/OdOptRootItem.h"
 #include "options/OdOptRowGrid.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdNotebook.h"
@@ -91,12 +92,10 @@ TEST_F(OptionsFrameTest, CancelChangesNothing)
 TEST_F(OptionsFrameTest, RootChangesRebuildThePagesFromTheFirstChangedRoot)
 {
     settings->GetRootEntry(0)->split = 150;
-    auto rename = [&](OdOptDlg* dialog, int row, const wxString& name) {
-        dialog->GetRootGrid()->SelectItemRow(row);
-        wxTEST_DIALOG(dialog->GetRootGrid()->Edit(), Drive<OdOptDlgRoot>([&](OdOptDlgRoot* entry) {
-                          entry->GetNameBox()->SetValue(name);
-                          return wxID_OK;
-                      }));
+    // The entry dialogs have their own tests; here the rows are changed directly.
+    auto rename = [](OdOptDlg* dialog, int row, const wxString& name) {
+        dialog->GetRootGrid()->GetItem(static_cast<size_t>(row))->SetCell(0, name);
+        dialog->GetRootGrid()->RebuildRows();
     };
     // One after the other, each from the pages the case before left.
     struct Case {
@@ -112,11 +111,9 @@ TEST_F(OptionsFrameTest, RootChangesRebuildThePagesFromTheFirstChangedRoot)
          {"A=", "B2="}, 150},
         {"inserting in front",
          [&](OdOptDlg* d) {
-             wxTEST_DIALOG(d->GetRootGrid()->New(), Drive<OdOptDlgRoot>([&](OdOptDlgRoot* entry) {
-                               entry->GetNameBox()->SetValue("N");
-                               entry->GetPathBox()->SetValue(dir.File("C"));
-                               return wxID_OK;
-                           }));
+             d->GetRootGrid()->AppendItem(new OdOptRootItem("N", dir.File("C")));
+             d->GetRootGrid()->RebuildRows();
+             d->GetRootGrid()->SelectItemRow(2);
              d->GetRootGrid()->Up();
              d->GetRootGrid()->Up();
          },
@@ -203,11 +200,8 @@ TEST_F(OptionsFrameTest, TypedTextOfAnOpenNoteSurvivesTheOptions)
 
     // Saved first; then the root of the open note is renamed, so its page is built anew.
     wxTEST_DIALOG(SendOptions(), ExpectMessage(86, wxID_YES), Drive<OdOptDlg>([&](OdOptDlg* dialog) {
-                      dialog->GetRootGrid()->SelectItemRow(0);
-                      wxTEST_DIALOG(dialog->GetRootGrid()->Edit(), Drive<OdOptDlgRoot>([](OdOptDlgRoot* entry) {
-                                        entry->GetNameBox()->SetValue("A2");
-                                        return wxID_OK;
-                                    }));
+                      dialog->GetRootGrid()->GetItem(0)->SetCell(0, "A2");
+                      dialog->GetRootGrid()->RebuildRows();
                       return wxID_OK;
                   }));
     EXPECT_EQ(testutil::ReadBytes(dir.File("A/a.txt")), "typed alpha\n");
