@@ -10,6 +10,7 @@
 #include "options/OdOptRowGrid.h"
 #include "settings/OdSettings.h"
 
+#include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -87,7 +88,7 @@ TEST_F(OptionsDialogTest, GridCommandsAndArrowKeysByMouseAndKeyboard)
     PressKey(WXK_UP);     // and back to the last
     EXPECT_EQ(grid->GetSelectedRow(), 2);
     EXPECT_EQ(grid->GetGridCursorRow(), 2);
-    for (int key : {'x', WXK_DELETE, WXK_RETURN, WXK_HOME}) {   // other keys do nothing
+    for (int key : {int('x'), int(WXK_DELETE), int(WXK_RETURN), int(WXK_HOME)}) {   // other keys do nothing
         PressKey(key);
         EXPECT_EQ(grid->GetSelectedRow(), 2) << key;
         EXPECT_EQ(Rows(grid), "ABC") << key;

@@ -14,6 +14,7 @@
 #include "settings/OdSettings.h"
 #include "text/OdTextCtrl.h"
 
+#include <wx/bookctrl.h>
 #include <wx/radiobox.h>
 #include <wx/spinctrl.h>
 
@@ -127,8 +128,9 @@ TEST_F(OptionsFrameTest, RootChangesRebuildThePagesFromTheFirstChangedRoot)
                           return wxID_OK;
                       }));
         EXPECT_EQ(PageNames(), c.pages);
-        if (c.pages.back().EndsWith("=") && c.pages.size() == 3)
+        if (c.pages.back().EndsWith("=") && c.pages.size() == 3) {
             EXPECT_EQ(settings->ToBytes(), before);   // nothing at all changed, splitter positions neither
+        }
         EXPECT_EQ(settings->GetRootEntry(0)->split, c.firstSplit);
         for (size_t i = 0; i < Book()->GetPageCount(); ++i)
             Book()->GetPanel(i)->SetName(wxString::Format("built first %zu", i));
