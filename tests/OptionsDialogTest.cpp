@@ -179,15 +179,17 @@ TEST_F(OptionsDialogTest, RootEditedToADeletedFolderShowsMessage157AndKeepsItsPa
     EXPECT_EQ(grid->GetItem(1)->Cell(0), "B");
     EXPECT_EQ(grid->GetItem(1)->Cell(1), dir.File("B"));
 
-    // An existing folder is taken, an empty name too.
-    wxTEST_DIALOG(ClickCell(grid, 1, 0, true), Drive<OdOptDlgRoot>([&](OdOptDlgRoot* entry) {
+    // An existing folder is taken, an empty name too (another row: a second double click on the same
+    // spot would count as a triple click).
+    wxTEST_DIALOG(ClickCell(grid, 2, 0, true), Drive<OdOptDlgRoot>([&](OdOptDlgRoot* entry) {
+                      EXPECT_EQ(entry->GetNameBox()->GetValue(), "C");
                       entry->GetNameBox()->SetValue("");
-                      entry->GetPathBox()->SetValue(dir.File("C"));
+                      entry->GetPathBox()->SetValue(dir.File("A"));
                       return wxID_OK;
                   }));
-    EXPECT_EQ(grid->GetCellValue(1, 0), "");
-    EXPECT_EQ(grid->GetCellValue(1, 1), dir.File("C"));
-    EXPECT_EQ(grid->GetSelectedRow(), 1);
+    EXPECT_EQ(grid->GetCellValue(2, 0), "");
+    EXPECT_EQ(grid->GetCellValue(2, 1), dir.File("A"));
+    EXPECT_EQ(grid->GetSelectedRow(), 2);
 }
 
 TEST(OptionsRootChooser, StartsInTheTypedFolderOrTheWorkingFolder)
@@ -297,7 +299,7 @@ TEST_F(OptionsDialogTest, ColourCheckBoxTakesTheChosenColourAndUncheckingDropsIt
     wxCheckBox* box = Box(OdOptDlg::IdBackColour);
     wxTEST_DIALOG(Click(box), ChooseColour(wxColour(10, 20, 30)));
     EXPECT_TRUE(box->GetValue());
-    EXPECT_EQ(box->GetBackgroundColour(), wxColour(10, 20, 30));
+    EXPECT_EQ(box->GetBackgroundColour().GetAsString(wxC2S_CSS_SYNTAX), wxColour(10, 20, 30).GetAsString(wxC2S_CSS_SYNTAX));
     dialog->StoreSettings();
     EXPECT_TRUE(settings->set_back_color_chk);
     EXPECT_EQ(settings->back_color, wxColour(10, 20, 30));

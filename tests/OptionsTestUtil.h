@@ -7,6 +7,8 @@
 #include <wx/grid.h>
 #include <wx/uiaction.h>
 
+#include <gtk/gtk.h>
+
 #include <functional>
 
 namespace optionstest {
@@ -99,6 +101,13 @@ protected:
     {
         if (!colour.IsOk())
             return wxID_CANCEL;
+        // GTK's chooser hands back the colour of its own widget once the dialog returns OK.
+        const GdkRGBA rgba{colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0, 1.0};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        GtkWidget* selection = gtk_color_selection_dialog_get_color_selection(GTK_COLOR_SELECTION_DIALOG(dialog->GetHandle()));
+        gtk_color_selection_set_current_rgba(GTK_COLOR_SELECTION(selection), &rgba);
+#pragma GCC diagnostic pop
         dialog->GetColourData().SetColour(colour);
         return wxID_OK;
     }
