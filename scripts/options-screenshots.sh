@@ -35,7 +35,7 @@ cat > "$work/Od.ini" <<INI
 </ver0_9>
 INI
 cd "$build"
-./ondrel -i "$work" &
+./ondrel "-i$work" &
 app=$!
 main=$(xdotool search --sync --onlyvisible --pid "$app" --name "Ondrel" | head -1)
 xdotool mousemove --window "$main" 200 200
@@ -44,10 +44,11 @@ xdotool key alt+o
 sleep 0.5
 xdotool key o
 dialog=$(xdotool search --sync --onlyvisible --name "Ondrel Dialog" | head -1)
-xdotool mousemove --window "$dialog" 300 200
-for name in general root execute color com; do
+# The tabs are clicked: a grid keeps the keys (Ctrl+PageDown too) once it has the focus.
+tabs=(general:53 root:126 execute:198 color:273 com:336)
+for tab in "${tabs[@]}"; do
+  xdotool mousemove --window "$dialog" "${tab#*:}" 25 click 1
   sleep 1
-  import -window "$dialog" "$out/options-$name.png"
-  xdotool key ctrl+Next
+  import -window "$dialog" "$out/options-${tab%%:*}.png"
 done
 xdotool key Escape

@@ -5,6 +5,8 @@
 #include "options/OdOptExecListItem.h"
 #include "options/OdOptRootItem.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int idOptionList = 17;
 }
@@ -24,7 +26,8 @@ OdOptRowGrid::OdOptRowGrid(wxWindow* parent)
     CreateGrid(0, 0, wxGridSelectRows);
     EnableEditing(false);
     SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_TOP);
-    SetColLabelSize(18);
+    // 18 pixels, or taller where the desktop's font needs it.
+    SetColLabelSize(std::max(18, GetCharHeight() + 6));
     SetRowLabelSize(20);
 }
 
