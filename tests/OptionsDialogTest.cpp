@@ -210,7 +210,7 @@ TEST(OptionsRootChooser, StartsInTheTypedFolderOrTheWorkingFolder)
         EXPECT_EQ(OdOptDlgRoot::ChooserStart(c.typed), c.start) << c.name;
 }
 
-TEST_F(OptionsDialogTest, ChoosingAProgramFileChangesTheWorkingFolder)
+TEST_F(OptionsDialogTest, ChoosingAProgramFileKeepsTheWorkingFolder)
 {
     const wxString previous = wxGetCwd();
     const wxString tools = dir.File("tools");
@@ -230,7 +230,7 @@ TEST_F(OptionsDialogTest, ChoosingAProgramFileChangesTheWorkingFolder)
                   ChooseFile(tools + "/run.sh"));
     const wxString now = wxGetCwd();
     wxSetWorkingDirectory(previous);
-    EXPECT_EQ(now, tools);
+    EXPECT_EQ(now, previous) << "relative roots and the Files folder still resolve where they did";
     ASSERT_EQ(grid->GetRowCount(), 1u);
     EXPECT_EQ(grid->GetSelectedRow(), 0);
 

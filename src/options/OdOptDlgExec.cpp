@@ -46,14 +46,13 @@ OdOptDlgExec::OdOptDlgExec(wxWindow* parent, const wxString& title, const wxStri
 
 void OdOptDlgExec::OnChooseFile(wxCommandEvent&)
 {
-    wxFileDialog chooser(this, OdMsg(85), wxString(), wxString(), OdMsg(164), wxFD_OPEN | wxFD_CHANGE_DIR);
+    // The working folder stays: relative roots, the settings folder and the Files folder are
+    // resolved against it, and a page rebuilt after a move would show another folder.
+    wxFileDialog chooser(this, OdMsg(85), wxString(), wxString(), OdMsg(164), wxFD_OPEN);
     if (chooser.ShowModal() != wxID_OK)
         return;
     const wxString chosen = chooser.GetPath();
     if (chosen.empty())
         return;
     pathBox->SetValue(chosen);
-    // The chooser moves the working folder to the chosen file's folder; done here too so that it
-    // holds whichever chooser the desktop provides.
-    wxSetWorkingDirectory(wxPathOnly(chosen));
 }
