@@ -33,6 +33,9 @@ public:
     OdNotebook* GetNotebook() const { return notebook; }
     OdProgramLauncher* GetLauncher() const { return launcher.get(); }
     bool IsToolBarShown() const;
+    // The options dialog on a page (OdOptDlg::Page); on OK the settings take its values, the pages of
+    // changed roots are built anew and the editors and the program list follow the settings.
+    void ShowOptions(int page);
 
     // The close sequence; false when the window stays open ("not now", or unsaved text the user
     // does not want to leave to the recovery folder).
@@ -67,6 +70,7 @@ private:
     void OnFocusTree(wxCommandEvent& event);
     void OnFocusEditor(wxCommandEvent& event);
     void OnExecute(wxCommandEvent& event);
+    void OnOptions(wxCommandEvent& event);
     void OnExecCombo(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);

@@ -2,6 +2,7 @@
 
 #include "app/OdMessages.h"
 #include "frame/OdMenus.h"
+#include "options/OdOptDlg.h"
 #include "pages/OdPanel.h"
 #include "settings/OdSettings.h"
 #include "tree/OdTreeCtrl.h"
@@ -29,6 +30,7 @@ void SetStatusField0(wxWindow* within, const wxString& text)
 wxBEGIN_EVENT_TABLE(OdNotebook, wxNotebook)
     EVT_NOTEBOOK_PAGE_CHANGED(CMD_NOTEBOOK, OdNotebook::OnPageChanged)
     EVT_DROP_FILES(OdNotebook::OnDropFiles)
+    EVT_RIGHT_UP(OdNotebook::OnRightUp)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -111,6 +113,16 @@ void OdNotebook::OfferRecoveries()
         else if (answer == wxNO)
             recovery.Drop(offer.notePath);
     }
+}
+
+void OdNotebook::OnRightUp(wxMouseEvent& event)
+{
+    // The options command, asking for its root page; the frame runs it.
+    wxCommandEvent options(wxEVT_MENU, CMD_OPTIONS);
+    options.SetInt(OdOptDlg::PageRoot);
+    options.SetEventObject(this);
+    ProcessWindowEvent(options);
+    event.Skip();
 }
 
 bool OdNotebook::ExecuteCommand(int command)

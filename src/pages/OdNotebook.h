@@ -73,6 +73,7 @@ private:
     void OnPageChanged(wxBookCtrlEvent& event);
     OdPanel* PageOfDialog(const wxFindDialogEvent& event) const;
     void OnDropFiles(wxDropFilesEvent& event);
+    void OnRightUp(wxMouseEvent& event);
 
     OdSettings* settings;
 

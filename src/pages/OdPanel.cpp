@@ -1,6 +1,7 @@
 #include "pages/OdPanel.h"
 
 #include "app/OdMessages.h"
+#include "options/OdOptColorStrGridItem.h"
 #include "frame/OdTemplate.h"
 #include "frame/OdMenus.h"
 #include "frame/OdShell.h"
@@ -543,7 +544,13 @@ void OdPanel::AddColorString()
     const wxString text = editor->GetSelectedText();
     if (text.empty())
         return;
-    settings->AddColorStr(text, wxColour(), wxColour());
+    // The entry dialog opens on the selection with no colours chosen yet.
+    OdOptColorStrGridItem entry(text, wxColour(), wxColour());
+    if (!entry.Edit(OdOptEditMode::Change).Ok())
+        return;
+    wxColour foreground, background;
+    entry.GetColours(foreground, background);
+    settings->AddColorStr(entry.Cell(0), foreground, background);
     editor->ApplySettings(false);
     editor->Refresh();
 }

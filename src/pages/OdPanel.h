@@ -78,8 +78,8 @@ public:
     // A frame command for this page; false when it is not one of the page's.
     bool ExecuteCommand(int command);
     void InsertText(const wxString& text);
-    // The current editor's selection becomes a coloured string (no colours until chosen in the
-    // options) and the editor shows it.
+    // The current editor's selection becomes a coloured string with the colours chosen in its entry
+    // dialog, and the editor shows it.
     void AddColorString();
     void InsertDate();
     void InsertTime();
