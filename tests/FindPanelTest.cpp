@@ -184,6 +184,10 @@ TEST_F(FindPanelTest, PictureFoundByNameIsPreviewedAsAPicture)
     wxImage picture(40, 30);
     ASSERT_TRUE(picture.SaveFile(notes + "/Sub/abc-shot.png", wxBITMAP_TYPE_PNG));
     OpenRootFolder();
+    // F5 reads the folder again: the tree lists the picture made after the start.
+    sim.Char(WXK_F5);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return FindItem(Tree(), notes + "/Sub/abc-shot.png").IsOk(); }));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Panel() && Panel()->IsShownOnScreen(); }));
     OdFindTextDlg* panel = Panel();
     Toggle(panel->GetNameCheck(), true);
     Toggle(panel->GetTextCheck(), false);

@@ -383,11 +383,12 @@ TEST_F(RichTextCtrlTest, KeypadPagingAndShiftArrowsGoThroughTheKeyTable)
     ctrl->SetInsertionPoint(ctrl->XYToPosition(2, 1));
     Settle();
     Key(WXK_NUMPAD_PAGEDOWN);
-    const long firstAfter = LineOf(FirstVisible());
-    EXPECT_GT(firstAfter, 5);
-    EXPECT_EQ(LineOf(ctrl->GetInsertionPoint()) - firstAfter, 1);   // the caret kept its place on screen
+    // The view scrolls once the lines there are laid out: wait for it to come to rest.
+    EXPECT_TRUE(testutil::YieldUntil([&] { return LineOf(ctrl->GetInsertionPoint()) - LineOf(FirstVisible()) == 1; }))
+        << "the caret kept its place on screen";
+    EXPECT_GT(LineOf(FirstVisible()), 5);
     Key(WXK_NUMPAD_PAGEUP);
-    EXPECT_EQ(LineOf(FirstVisible()), 0);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return LineOf(FirstVisible()) == 0; }));
     EXPECT_EQ(LineOf(ctrl->GetInsertionPoint()), 1);
 
     // The keypad's arrows give arrows with NumLock on and Shift held (the keypad's digits without
@@ -652,12 +653,12 @@ TEST_F(RichTextCtrlTest, PageDownAndUpMoveTheCaretWithThePage)
     Settle();
     const long caretLine = LineOf(ctrl->GetInsertionPoint());
     Key(WXK_PAGEDOWN);
-    const long firstAfter = LineOf(FirstVisible());
-    EXPECT_GT(firstAfter, 5);
-    // The caret keeps its place on screen.
-    EXPECT_EQ(LineOf(ctrl->GetInsertionPoint()) - firstAfter, caretLine);
+    // The caret keeps its place on screen, once the view has come to rest (it scrolls when the lines
+    // there are laid out).
+    EXPECT_TRUE(testutil::YieldUntil([&] { return LineOf(ctrl->GetInsertionPoint()) - LineOf(FirstVisible()) == caretLine; }));
+    EXPECT_GT(LineOf(FirstVisible()), 5);
     Key(WXK_PAGEUP);
-    EXPECT_EQ(LineOf(FirstVisible()), 0);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return LineOf(FirstVisible()) == 0; }));
     EXPECT_EQ(LineOf(ctrl->GetInsertionPoint()), caretLine);
     // With the last line on screen, Page Down takes the caret to the bottom without scrolling.
     ctrl->ChangeValue("one\ntwo\nthree");
