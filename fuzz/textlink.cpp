@@ -1,5 +1,5 @@
-// Fuzzes the double-click link rules: any line and column gives either no link or a part of the
-// line at least two characters long, and a URL found is a prefix of the text.
+// Fuzzes the double-click link rules: any line and column gives either no link or one at least two
+// characters long, every link found lies inside the line, and a URL found is a prefix of the text.
 #include "text/OdLineScan.h"
 #include "text/OdTextLink.h"
 
@@ -22,13 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const long column = data[0];
     const wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(data + 1), size - 1);
-    const wxString link = OdLinkAt(text, column, [&](const wxString& path) {
-        Check(!path.empty() && text.Contains(path));
+    const auto exists = [&](const wxString& path) {
+        Check(!path.empty());
         return (path.length() & 1) != 0;
-    });
-    if (!link.empty()) {
+    };
+    const wxString link = OdLinkAt(text, column, "/notes", exists);
+    if (!link.empty())
         Check(link.length() >= 2);
-        Check(text.Contains(link));
+    // Links come left to right, inside the text, apart, at least two characters long.
+    long previousEnd = 0;
+    for (const OdLinkRange& range : OdFindLinks(text, "/notes", exists)) {
+        Check(range.start >= previousEnd && range.end - range.start >= 2);
+        Check(range.end <= static_cast<long>(text.length()) && !range.target.empty());
+        previousEnd = range.end;
     }
     Check(OdUrlPrefix(text).empty() || text.StartsWith(OdUrlPrefix(text)));
     OdLooksLikePath(text);

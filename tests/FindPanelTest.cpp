@@ -4,7 +4,10 @@
 #include "PagesTestUtil.h"
 #include "TestHarness.h"
 #include "frame/OndrelFrame.h"
+#include "image/OdTextCtrlImage.h"
 #include "pages/OdI_TextCtrl.h"
+#include "pages/OdI_TextCtrlImage.h"
+#include "util/OdImageDecode.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
 #include "search/OdFindListCtrl.h"
@@ -172,6 +175,36 @@ TEST_F(FindPanelTest, SearchPreviewSelectAndEmptiedKeyword)
     sim.Char(WXK_DELETE);
     ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetKeywordText()->GetValue().empty(); }));
     EXPECT_TRUE(testutil::YieldUntil([&] { return ListIs({"Sub", "a.txt", "b.txt"}); }));
+}
+
+// A picture found by its name is titled "Img" and previewed in the picture viewer.
+TEST_F(FindPanelTest, PictureFoundByNameIsPreviewedAsAPicture)
+{
+    OdEnsurePngHandler();
+    wxImage picture(40, 30);
+    ASSERT_TRUE(picture.SaveFile(notes + "/Sub/abc-shot.png", wxBITMAP_TYPE_PNG));
+    OpenRootFolder();
+    // F5 reads the folder again: the tree lists the picture made after the start.
+    sim.Char(WXK_F5);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return FindItem(Tree(), notes + "/Sub/abc-shot.png").IsOk(); }));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Panel() && Panel()->IsShownOnScreen(); }));
+    OdFindTextDlg* panel = Panel();
+    Toggle(panel->GetNameCheck(), true);
+    Toggle(panel->GetTextCheck(), false);
+    TypeKeyword("abc-shot");
+    PressEnter();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return ListIs({"abc-shot.png"}); }));
+    EXPECT_EQ(Column(2), std::vector<wxString>{"Img"});
+    ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetHighlightedResult() == 0; }));
+    OdI_TextCtrlImage* viewer = nullptr;
+    for (size_t i = 0; i < panel->GetViewers().GetCount(); ++i)
+        if (auto* image = dynamic_cast<OdI_TextCtrlImage*>(panel->GetViewers().Get(i)))
+            viewer = image;
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->IsShown());
+    EXPECT_FALSE(Preview()->IsShown()) << "the text viewer gives way";
+    EXPECT_TRUE(viewer->GetControl()->HasPicture());
+    EXPECT_EQ(viewer->GetControl()->GetPath(), notes + "/Sub/abc-shot.png");
 }
 
 TEST_F(FindPanelTest, CheckBoxesCaseRulesAndKeywordsWithoutWords)

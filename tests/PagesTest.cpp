@@ -3,6 +3,7 @@
 #include "TestHarness.h"
 #include "frame/OdMenus.h"
 #include "frame/OndrelFrame.h"
+#include "options/OdOptDlgColStr.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
@@ -562,6 +563,26 @@ TEST_F(PagesTest, AFileNoEditorOpensLeavesTheOpenDocumentAlone)
     EXPECT_EQ(testutil::ReadBytes(notes + "/b.txt"), "b bravo\r\n");
 }
 
+namespace {
+
+// The coloured-string entry dialog showing `keyword`; pressed OK as it is.
+class ExpectColouredStringEntry : public wxExpectModalBase<OdOptDlgColStr> {
+public:
+    explicit ExpectColouredStringEntry(const wxString& keyword) : keyword(keyword) {}
+
+protected:
+    int OnInvoked(OdOptDlgColStr* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetKeywordBox()->GetValue(), keyword);
+        return wxID_OK;
+    }
+
+private:
+    wxString keyword;
+};
+
+}  // namespace
+
 TEST_F(PagesTest, AddColorStringFromTheEditorsMenuAddsTheSelection)
 {
     Open();
@@ -574,7 +595,8 @@ TEST_F(PagesTest, AddColorStringFromTheEditorsMenuAddsTheSelection)
         Editor()->GetEventHandler()->ProcessEvent(command);
     };
     Editor()->SetSelection(6, 10);
-    send();
+    // Its entry dialog opens on the selection; confirmed without choosing colours.
+    wxTEST_DIALOG(send(), ExpectColouredStringEntry("line"));
     ASSERT_EQ(settings->GetColorStrCount(), 1u);
     wxString text;
     wxColour foreground, background;

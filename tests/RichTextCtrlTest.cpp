@@ -10,6 +10,7 @@
 #include <gdk/gdk.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -145,6 +146,22 @@ protected:
         return style.GetTextColour();
     }
     long FirstVisible() { return ctrl->GetView().PositionAtPoint(wxPoint(1, 0)); }
+    // The caret's character cell in text-window coordinates.
+    wxRect CaretCell()
+    {
+        wxRect cell;
+        ctrl->GetView().CellAt(ctrl->GetInsertionPoint(), &cell);
+        return cell;
+    }
+    // A page scrolls by the view's height in pixels, which need not be whole lines: the caret's line
+    // is the one under the point it was at, so its top is less than a line away from where it was.
+    bool KeptItsPlaceOnScreen(const wxRect& before)
+    {
+        return testutil::YieldUntil([&] {
+            const wxRect now = CaretCell();
+            return now.height > 0 && std::abs(now.y - before.y) < before.height && now.x == before.x;
+        });
+    }
     long LineOf(long pos)
     {
         long x = 0, y = 0;
@@ -382,12 +399,12 @@ TEST_F(RichTextCtrlTest, KeypadPagingAndShiftArrowsGoThroughTheKeyTable)
     ctrl->ChangeValue(Lines(200, "row %d"));
     ctrl->SetInsertionPoint(ctrl->XYToPosition(2, 1));
     Settle();
+    const wxRect before = CaretCell();
     Key(WXK_NUMPAD_PAGEDOWN);
-    const long firstAfter = LineOf(FirstVisible());
-    EXPECT_GT(firstAfter, 5);
-    EXPECT_EQ(LineOf(ctrl->GetInsertionPoint()) - firstAfter, 1);   // the caret kept its place on screen
+    EXPECT_TRUE(testutil::YieldUntil([&] { return LineOf(FirstVisible()) > 5; }));
+    EXPECT_TRUE(KeptItsPlaceOnScreen(before)) << "the caret keeps its place on screen";
     Key(WXK_NUMPAD_PAGEUP);
-    EXPECT_EQ(LineOf(FirstVisible()), 0);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return LineOf(FirstVisible()) == 0; }));
     EXPECT_EQ(LineOf(ctrl->GetInsertionPoint()), 1);
 
     // The keypad's arrows give arrows with NumLock on and Shift held (the keypad's digits without
@@ -651,13 +668,12 @@ TEST_F(RichTextCtrlTest, PageDownAndUpMoveTheCaretWithThePage)
     ctrl->SetInsertionPoint(ctrl->XYToPosition(2, 1));
     Settle();
     const long caretLine = LineOf(ctrl->GetInsertionPoint());
+    const wxRect before = CaretCell();
     Key(WXK_PAGEDOWN);
-    const long firstAfter = LineOf(FirstVisible());
-    EXPECT_GT(firstAfter, 5);
-    // The caret keeps its place on screen.
-    EXPECT_EQ(LineOf(ctrl->GetInsertionPoint()) - firstAfter, caretLine);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return LineOf(FirstVisible()) > 5; }));
+    EXPECT_TRUE(KeptItsPlaceOnScreen(before)) << "the caret keeps its place on screen";
     Key(WXK_PAGEUP);
-    EXPECT_EQ(LineOf(FirstVisible()), 0);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return LineOf(FirstVisible()) == 0; }));
     EXPECT_EQ(LineOf(ctrl->GetInsertionPoint()), caretLine);
     // With the last line on screen, Page Down takes the caret to the bottom without scrolling.
     ctrl->ChangeValue("one\ntwo\nthree");

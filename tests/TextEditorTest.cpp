@@ -146,6 +146,9 @@ TEST(TextLinkRules, PathLinesAndUrlPrefixes)
     EXPECT_EQ(OdUrlPrefix("http://a.b/c)"), "http://a.b/c)");
     EXPECT_EQ(OdUrlPrefix("https://"), "https://");
     EXPECT_EQ(OdUrlPrefix("word"), "");
+    // A character no text may hold ends the address instead of stopping the URI parser.
+    EXPECT_EQ(OdUrlPrefix(wxString("http://a.b/c") + wxUniChar(0x123456) + "d"), "http://a.b/c");
+    EXPECT_EQ(OdUrlPrefix(wxString("http://a.b/") + wxUniChar(0xD800)), "http://a.b/");
 }
 
 TEST(TextLineScan, WordStartsAndLeadingBlanks)

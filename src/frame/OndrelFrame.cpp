@@ -11,6 +11,7 @@
 #include "frame/OdTextPrintout.h"
 #include "frame/OdToolBarExecComboBox.h"
 #include "frame/OdWindowPlacement.h"
+#include "options/OdOptDlg.h"
 #include "pages/OdInterFace_Edit.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
@@ -71,8 +72,14 @@ wxBEGIN_EVENT_TABLE(OndrelFrame, wxFrame)
     EVT_MENU(CMD_FOCUS_TREE, OndrelFrame::OnFocusTree)
     EVT_MENU(CMD_FOCUS_EDITOR, OndrelFrame::OnFocusEditor)
     EVT_MENU(CMD_EXECUTE, OndrelFrame::OnExecute)
+    EVT_MENU(CMD_OPTIONS, OndrelFrame::OnOptions)
     EVT_COMBOBOX(CMD_EXEC_COMBO, OndrelFrame::OnExecCombo)
     EVT_MENU_RANGE(CMD_NEW_TEXT, CMD_PROPERTIES, OndrelFrame::OnCommand)
+    EVT_FIND(wxID_ANY, OndrelFrame::OnFindEvent)
+    EVT_FIND_NEXT(wxID_ANY, OndrelFrame::OnFindEvent)
+    EVT_FIND_CLOSE(wxID_ANY, OndrelFrame::OnFindEvent)
+    EVT_FIND_REPLACE(wxID_ANY, OndrelFrame::OnReplaceEvent)
+    EVT_FIND_REPLACE_ALL(wxID_ANY, OndrelFrame::OnReplaceEvent)
     EVT_SIZE(OndrelFrame::OnSize)
     EVT_ACTIVATE(OndrelFrame::OnActivate)
     EVT_ICONIZE(OndrelFrame::OnIconize)
@@ -248,6 +255,10 @@ void OndrelFrame::OnCommand(wxCommandEvent& event)
         notebook->ExecuteCommand(event.GetId());
 }
 
+void OndrelFrame::OnFindEvent(wxFindDialogEvent& event) { notebook->OnFindEvent(event); }
+
+void OndrelFrame::OnReplaceEvent(wxFindDialogEvent& event) { notebook->OnReplaceEvent(event); }
+
 void OndrelFrame::OnSave(wxCommandEvent&)
 {
     // Saving asks unless auto-save is checked: check it for this one save.
@@ -323,6 +334,36 @@ void OndrelFrame::OnAbout(wxCommandEvent&)
 void OndrelFrame::OnFocusTree(wxCommandEvent&) { notebook->FocusTree(); }
 
 void OndrelFrame::OnFocusEditor(wxCommandEvent&) { notebook->FocusEditor(); }
+
+void OndrelFrame::OnOptions(wxCommandEvent& event)
+{
+    // The notebook's right click asks for the root page through the event's number.
+    ShowOptions(event.GetInt() == OdOptDlg::PageRoot ? OdOptDlg::PageRoot : OdOptDlg::PageGeneral);
+}
+
+void OndrelFrame::ShowOptions(int page)
+{
+    // The pages may be rebuilt: the open note is saved (or deliberately left) first, and "not now"
+    // leaves everything as it is.
+    if (!OdMayGoOn(notebook->SaveCurrent(true)))
+        return;
+    const int32_t previousCharCode = settings->char_code;
+    int unchangedRoots = 0;
+    {
+        OdOptDlg dialog(settings, this, page);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        dialog.StoreSettings();
+        unchangedRoots = dialog.UnchangedRoots();
+    }
+    if (settings->char_code != previousCharCode && OdMessageBox(125, wxYES_NO) != wxYES)
+        settings->char_code = previousCharCode;
+    notebook->BuildPages(static_cast<size_t>(unchangedRoots));
+    notebook->ApplySettingsAll();
+    ApplyBackground();
+    execBox->RefillExecList();
+    Refresh();
+}
 
 void OndrelFrame::OnExecute(wxCommandEvent&)
 {

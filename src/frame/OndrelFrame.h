@@ -4,6 +4,7 @@
 #include "util/OdPtrArray.h"
 
 #include <wx/bookctrl.h>
+#include <wx/fdrepdlg.h>
 #include <wx/frame.h>
 
 #include <memory>
@@ -34,6 +35,9 @@ public:
     OdNotebook* GetNotebook() const { return notebook; }
     OdProgramLauncher* GetLauncher() const { return launcher.get(); }
     bool IsToolBarShown() const;
+    // The options dialog on a page (OdOptDlg::Page); on OK the settings take its values, the pages of
+    // changed roots are built anew and the editors and the program list follow the settings.
+    void ShowOptions(int page);
 
     // The close sequence; false when the window stays open ("not now", or unsaved text the user
     // does not want to leave to the recovery folder).
@@ -63,6 +67,8 @@ private:
     void FinishClosing();
 
     void OnCommand(wxCommandEvent& event);
+    void OnFindEvent(wxFindDialogEvent& event);
+    void OnReplaceEvent(wxFindDialogEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnAutoSave(wxCommandEvent& event);
     void OnToolBar(wxCommandEvent& event);
@@ -75,6 +81,7 @@ private:
     void OnFocusTree(wxCommandEvent& event);
     void OnFocusEditor(wxCommandEvent& event);
     void OnExecute(wxCommandEvent& event);
+    void OnOptions(wxCommandEvent& event);
     void OnExecCombo(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);

@@ -9,6 +9,8 @@ public:
 
     // Takes the cells and both flags of another item.
     void Copy(const OdOptExecListItem& other);
+    // Through OdOptDlgExec; an empty program path changes nothing.
+    OdRet Edit(OdOptEditMode mode) override;
 
     wxString GetTitle() const { return Cell(0); }
     wxString GetPath() const { return Cell(1); }

@@ -3,12 +3,31 @@
 #include "app/OdMessages.h"
 #include "find/OdPlainTextMatch.h"
 #include "frame/OdTemplate.h"
+#include "frame/OndrelFrame.h"
 #include "settings/OdSettings.h"
 #include "text/OdTextCtrl.h"
 #include "text/OdTextFileToStr.h"
 #include "tree/OdFileKind.h"
 
+#include <wx/fdrepdlg.h>
 #include <wx/filefn.h>
+
+#include <algorithm>
+
+namespace {
+
+const wxColour matchForeground(255, 255, 255);
+const wxColour matchBackground(0, 0, 127);
+const wxColour defaultFindBackground(192, 192, 192);
+
+// Message 81, "Search until end of text", for a second.
+void ShowWrapMessage(wxWindow* within)
+{
+    if (auto* frame = dynamic_cast<OndrelFrame*>(wxGetTopLevelParent(within)))
+        frame->ShowStatusMessage(OdMsg(81), 1000);
+}
+
+}  // namespace
 
 OdI_TextCtrl::OdI_TextCtrl(wxWindow* parent, OdSettings* settings)
     : settings(settings), control(new OdTextCtrl(parent, settings))
@@ -17,7 +36,12 @@ OdI_TextCtrl::OdI_TextCtrl(wxWindow* parent, OdSettings* settings)
     control->Hide();
 }
 
-OdRet OdI_TextCtrl::Open(const wxString& path) { return control->OpenFile(path); }
+OdRet OdI_TextCtrl::Open(const wxString& path)
+{
+    // A match of the last document means nothing in this one.
+    ForgetMatch();
+    return control->OpenFile(path);
+}
 
 OdRet OdI_TextCtrl::SaveTo(const wxString& path) { return control->SaveTextFile(path); }
 
@@ -73,7 +97,11 @@ void OdI_TextCtrl::SetScrollY(int pos) { control->ScrollToTop(pos); }
 
 wxString OdI_TextCtrl::GetText() const { return control->GetValue(); }
 
-void OdI_TextCtrl::SetText(const wxString& text) { control->SetText(text); }
+void OdI_TextCtrl::SetText(const wxString& text)
+{
+    ForgetMatch();
+    control->SetText(text);
+}
 
 wxString OdI_TextCtrl::GetSelectedText() const { return control->GetStringSelection(); }
 
@@ -131,20 +159,36 @@ void OdI_TextCtrl::MarkSaved() { control->DiscardEdits(); }
 
 void OdI_TextCtrl::MarkModified() { control->MarkDirty(); }
 
-void OdI_TextCtrl::Clear() { control->NewDocument(); }
+void OdI_TextCtrl::Clear()
+{
+    ForgetMatch();
+    control->NewDocument();
+}
 
 void OdI_TextCtrl::TakeSavedSnapshot() { control->TakeSavedSnapshot(); }
 
 void OdI_TextCtrl::MakeRecolourDue() { control->MakeRecolourDue(); }
 
-void OdI_TextCtrl::ApplySettings(bool) { control->ApplySettings(); }
+void OdI_TextCtrl::ApplySettings(bool)
+{
+    // The control rebuilds its pattern list from the coloured strings and deletes the keyword's
+    // highlight with the rest; the next search paints the keyword again.
+    keywordHighlight = nullptr;
+    keyword.clear();
+    control->ApplySettings();
+}
 
 void OdI_TextCtrl::AddHighlight(const wxString& text, const wxColour& textColour, const wxColour& backColour)
 {
     control->AddPatternHighlight(new OdColorStrEntry(text, textColour, backColour));
 }
 
-void OdI_TextCtrl::ClearHighlights() { control->ClearPatternHighlights(); }
+void OdI_TextCtrl::ClearHighlights()
+{
+    keywordHighlight = nullptr;
+    keyword.clear();
+    control->ClearPatternHighlights();
+}
 
 void OdI_TextCtrl::InsertText(const wxString& text)
 {
@@ -165,4 +209,161 @@ void OdI_TextCtrl::Refresh()
 {
     control->MarkDirty();
     control->Refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Find and replace
+
+OdSearchQuery OdI_TextCtrl::QueryOf(const wxFindDialogEvent& event)
+{
+    const int flags = event.GetFlags();
+    return OdSearchQuery{event.GetFindString(), (flags & wxFR_DOWN) != 0, (flags & wxFR_MATCHCASE) != 0};
+}
+
+void OdI_TextCtrl::BeginFind()
+{
+    searchPosition = control->GetInsertionPoint();
+    matchStart = matchEnd = 0;
+}
+
+bool OdI_TextCtrl::OnFind(wxFindDialogEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_FIND_CLOSE) {
+        EndSearch();
+        return true;
+    }
+    if (type == wxEVT_FIND || type == wxEVT_FIND_NEXT) {
+        SetSearchKeyword(event.GetFindString());
+        bool wrapped = false;
+        Search(QueryOf(event), searchPosition, wrapped);
+    }
+    return false;
+}
+
+void OdI_TextCtrl::OnReplace(wxFindDialogEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_FIND_REPLACE)
+        Replace(QueryOf(event), event.GetReplaceString());
+    else if (type == wxEVT_FIND_REPLACE_ALL)
+        ReplaceAll(QueryOf(event), event.GetReplaceString());
+}
+
+bool OdI_TextCtrl::Search(const OdSearchQuery& query, long& position, bool& wrapped)
+{
+    const OdSearchHit hit = OdSearchText(control->GetView(), query, position);
+    wrapped = hit.wrapped;
+    if (wrapped)
+        ShowWrapMessage(control);
+    position = hit.nextPosition;
+    if (!hit.found) {
+        // The painted match stays until the next one or the end of the search.
+        matchStart = matchEnd = 0;
+        return false;
+    }
+    ShowMatch(hit.start, hit.start + static_cast<long>(query.keyword.length()));
+    return true;
+}
+
+void OdI_TextCtrl::SetSearchKeyword(const wxString& text)
+{
+    if (text == keyword)
+        return;
+    keyword = text;
+    if (keywordHighlight) {
+        control->RemovePatternHighlight(keywordHighlight);
+        delete keywordHighlight;
+        keywordHighlight = nullptr;
+    }
+    if (!text.empty()) {
+        const wxColour back = settings->set_find_back_color_chk && settings->find_back_color.IsOk()
+                                  ? settings->find_back_color
+                                  : defaultFindBackground;
+        keywordHighlight = new OdColorStrEntry(text, control->GetForegroundColour(), back);
+        control->AddPatternHighlight(keywordHighlight);
+    }
+    Refresh();
+}
+
+void OdI_TextCtrl::ShowMatch(long start, long end)
+{
+    ForgetMatch();
+    matchStart = start;
+    matchEnd = end;
+    matchHighlight = new OdColorStrEntry(wxString(), matchForeground, matchBackground);
+    matchHighlight->start = start;
+    matchHighlight->end = end;
+    control->AddRangeHighlight(matchHighlight);
+    control->GetView().SetInsertionPoint(end);
+    control->GetView().ScrollCaretIntoView();
+    control->MarkDirty();
+}
+
+void OdI_TextCtrl::ForgetMatch()
+{
+    matchStart = matchEnd = 0;
+    if (matchHighlight) {
+        control->RemoveRangeHighlight(matchHighlight);
+        delete matchHighlight;
+        matchHighlight = nullptr;
+    }
+}
+
+void OdI_TextCtrl::EndSearch()
+{
+    keyword.clear();
+    if (keywordHighlight) {
+        control->RemovePatternHighlight(keywordHighlight);
+        delete keywordHighlight;
+        keywordHighlight = nullptr;
+    }
+    ForgetMatch();
+    Refresh();
+}
+
+bool OdI_TextCtrl::MatchStillHolds(const OdSearchQuery& query)
+{
+    // The text may have been edited, or the find text changed, since the match was found.
+    return matchStart != matchEnd && matchEnd - matchStart == static_cast<long>(query.keyword.length()) &&
+           OdMatchesAt(control->GetView(), query, matchStart);
+}
+
+void OdI_TextCtrl::Replace(const OdSearchQuery& query, const wxString& replacement)
+{
+    const long length = static_cast<long>(query.keyword.length());
+    if (MatchStillHolds(query)) {
+        const long start = matchStart;
+        long after = start + length;
+        if (query.keyword != replacement && control->IsEditable()) {
+            ForgetMatch();
+            control->Replace(start, start + length, replacement);
+            after = start + static_cast<long>(replacement.length());
+        }
+        // Upwards the search goes on before the match, never inside what was just written.
+        searchPosition = query.down ? after : start - 1;
+    }
+    SetSearchKeyword(query.keyword);
+    bool wrapped = false;
+    Search(query, searchPosition, wrapped);
+}
+
+void OdI_TextCtrl::ReplaceAll(const OdSearchQuery& query, const wxString& replacement)
+{
+    // The match on show is the first to go, whatever the search position says.
+    long from = searchPosition;
+    if (MatchStillHolds(query))
+        from = query.down ? matchStart : matchEnd - 1;
+    SetSearchKeyword(query.keyword);
+    ForgetMatch();
+    std::vector<OdReplaceString> matches = OdCollectMatches(control->GetView(), query, from);
+    if (!matches.empty() && query.keyword != replacement && control->IsEditable()) {
+        std::sort(matches.begin(), matches.end(),
+                  [](const OdReplaceString& a, const OdReplaceString& b) { return a.start < b.start; });
+        control->ReplaceEach(matches, replacement);
+        searchPosition = control->GetInsertionPoint();
+    }
+    // Replace All searches until it passes the end of the text.
+    if (control->GetLastPosition() > 0)
+        ShowWrapMessage(control);
 }

@@ -1,12 +1,16 @@
 #pragma once
 #include "pages/OdInterFace_Edit.h"
+#include "text/OdTextSearch.h"
 
 class OdSettings;
 class OdTextCtrl;
+struct OdColorStrEntry;
 
 // The plain-text editor behind the editor interface: loads with character-code detection, saves in
 // the code, line ends and byte-order mark it loaded, holds read-only what it could not load
-// losslessly, and tells changes by comparing with the text last loaded or saved.
+// losslessly, and tells changes by comparing with the text last loaded or saved. It answers the find
+// and replace dialogs: every occurrence of the keyword on screen is painted in the find background
+// colour and the current match white on dark blue.
 class OdI_TextCtrl : public OdInterFace_Edit {
 public:
     OdI_TextCtrl(wxWindow* parent, OdSettings* settings);
@@ -56,7 +60,44 @@ public:
     bool GetFileLine(const wxString& path, int index, wxString& text) const override;
     void Refresh() override;
 
+    // ---- Find and replace
+    // The search starts at the caret, with no current match.
+    void BeginFind() override;
+    // Find and Find Next search for the dialog's text; Close ends the search and its highlights.
+    bool OnFind(wxFindDialogEvent& event) override;
+    void OnReplace(wxFindDialogEvent& event) override;
+    // Searches from `position` (moved on to where Find Next goes on). A match becomes the current
+    // match, painted, with the caret at its end; without one there is no current match. `wrapped`
+    // tells that the search passed the end of the text, which the status line says too.
+    bool Search(const OdSearchQuery& query, long& position, bool& wrapped);
+    // Every occurrence of `text` on screen gets the find background colour (as a pattern, so only
+    // where it also reads as a regular expression, and in its exact case).
+    void SetSearchKeyword(const wxString& text);
+    long GetSearchPosition() const { return searchPosition; }
+    // The current match, start == end when there is none.
+    long GetMatchStart() const { return matchStart; }
+    long GetMatchEnd() const { return matchEnd; }
+    const wxString& GetSearchKeyword() const { return keyword; }
+
 private:
+    static OdSearchQuery QueryOf(const wxFindDialogEvent& event);
+    // There is a current match and it still reads as the query's keyword.
+    bool MatchStillHolds(const OdSearchQuery& query);
+    // Replace and Replace All change only a match that still holds.
+    void Replace(const OdSearchQuery& query, const wxString& replacement);
+    void ReplaceAll(const OdSearchQuery& query, const wxString& replacement);
+    void ShowMatch(long start, long end);
+    void ForgetMatch();
+    void EndSearch();
+
     OdSettings* settings;
     OdTextCtrl* control;
+
+    long searchPosition = 0;
+    long matchStart = 0;
+    long matchEnd = 0;
+    wxString keyword;
+    // Both are in the control's lists (which own them) while set.
+    OdColorStrEntry* keywordHighlight = nullptr;
+    OdColorStrEntry* matchHighlight = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/OdMessages.h"
 #include "frame/OdMenus.h"
+#include "options/OdOptDlg.h"
 #include "pages/OdPanel.h"
 #include "settings/OdSettings.h"
 #include "tree/OdTreeCtrl.h"
@@ -29,6 +30,7 @@ void SetStatusField0(wxWindow* within, const wxString& text)
 wxBEGIN_EVENT_TABLE(OdNotebook, wxNotebook)
     EVT_NOTEBOOK_PAGE_CHANGED(CMD_NOTEBOOK, OdNotebook::OnPageChanged)
     EVT_DROP_FILES(OdNotebook::OnDropFiles)
+    EVT_RIGHT_UP(OdNotebook::OnRightUp)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -113,10 +115,42 @@ void OdNotebook::OfferRecoveries()
     }
 }
 
+void OdNotebook::OnRightUp(wxMouseEvent& event)
+{
+    // The options command, asking for its root page; the frame runs it.
+    wxCommandEvent options(wxEVT_MENU, CMD_OPTIONS);
+    options.SetInt(OdOptDlg::PageRoot);
+    options.SetEventObject(this);
+    ProcessWindowEvent(options);
+    event.Skip();
+}
+
 bool OdNotebook::ExecuteCommand(int command)
 {
     OdPanel* page = GetCurrentPanel();
     return page && page->ExecuteCommand(command);
+}
+
+OdPanel* OdNotebook::PageOfDialog(const wxFindDialogEvent& event) const
+{
+    const auto* dialog = wxDynamicCast(event.GetEventObject(), wxFindReplaceDialog);
+    for (size_t i = 0; dialog && i < GetPageCount(); ++i) {
+        if (GetPanel(i)->OwnsFindDialog(dialog))
+            return GetPanel(i);
+    }
+    return GetCurrentPanel();
+}
+
+void OdNotebook::OnFindEvent(wxFindDialogEvent& event)
+{
+    if (OdPanel* page = PageOfDialog(event))
+        page->OnFindEvent(event);
+}
+
+void OdNotebook::OnReplaceEvent(wxFindDialogEvent& event)
+{
+    if (OdPanel* page = PageOfDialog(event))
+        page->OnReplaceEvent(event);
 }
 
 void OdNotebook::CutFiles(OdPtrArray& cutItems)

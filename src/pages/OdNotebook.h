@@ -30,6 +30,9 @@ public:
     void OfferRecoveries();
     // Passes a frame command to the current page; false when no page took it.
     bool ExecuteCommand(int command);
+    // Events of a find dialog, for the page that opened it (the current page when none did).
+    void OnFindEvent(wxFindDialogEvent& event);
+    void OnReplaceEvent(wxFindDialogEvent& event);
     // Cut File on the current page's tree; `cutItems` (the frame's) then holds the cut items.
     void CutFiles(OdPtrArray& cutItems);
     // The cut items whose files have gone elsewhere leave their trees (at the frame's activation).
@@ -68,7 +71,9 @@ public:
 
 private:
     void OnPageChanged(wxBookCtrlEvent& event);
+    OdPanel* PageOfDialog(const wxFindDialogEvent& event) const;
     void OnDropFiles(wxDropFilesEvent& event);
+    void OnRightUp(wxMouseEvent& event);
 
     OdSettings* settings;
 

@@ -1,6 +1,7 @@
 #include "pages/OdPanel.h"
 
 #include "app/OdMessages.h"
+#include "options/OdOptColorStrGridItem.h"
 #include "frame/OdTemplate.h"
 #include "frame/OdMenus.h"
 #include "frame/OdShell.h"
@@ -15,12 +16,14 @@
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeFileOps.h"
 
+#include <wx/app.h>
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/toplevel.h>
 
 namespace {
 
@@ -110,6 +113,17 @@ OdPanel::OdPanel(wxWindow* parent, OdSettings* settings, size_t root)
 
 OdPanel::~OdPanel()
 {
+    // Find dialogs still open (or closed and waiting to be deleted) point at this page's find data:
+    // they go now, before it does.
+    std::vector<wxFindReplaceDialog*> dialogs;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxFindReplaceDialog*>(window); dialog && OwnsFindDialog(dialog))
+            dialogs.push_back(dialog);
+    for (wxFindReplaceDialog* dialog : dialogs) {
+        wxPendingDelete.DeleteObject(dialog);
+        delete dialog;
+    }
+    findDialog = nullptr;
     // The tree is destroyed with the splitter after this; it must not report to a half-gone page.
     currentItem = nullptr;
     for (size_t i = 0; i < editors.GetCount(); ++i)
@@ -492,6 +506,9 @@ bool OdPanel::ExecuteCommand(int command)
     case CMD_REDO: if (editor) editor->Redo(); return true;
     case CMD_SELECT_ALL: SelectAll(); return true;
     case CMD_JUMP: JumpToLine(); return true;
+    case CMD_FIND: OpenFindDialog(wxFR_NOWHOLEWORD); return true;
+    // Whole words are not searched for, so the replace dialog does not offer them either.
+    case CMD_REPLACE: OpenFindDialog(wxFR_REPLACEDIALOG | wxFR_NOWHOLEWORD); return true;
     case CMD_INSERT_DATE: InsertDate(); return true;
     case CMD_INSERT_TIME: InsertTime(); return true;
     case CMD_INSERT_RIGHT_ARROW: InsertText("->"); return true;
@@ -527,7 +544,13 @@ void OdPanel::AddColorString()
     const wxString text = editor->GetSelectedText();
     if (text.empty())
         return;
-    settings->AddColorStr(text, wxColour(), wxColour());
+    // The entry dialog opens on the selection with no colours chosen yet.
+    OdOptColorStrGridItem entry(text, wxColour(), wxColour());
+    if (!entry.Edit(OdOptEditMode::Change).Ok())
+        return;
+    wxColour foreground, background;
+    entry.GetColours(foreground, background);
+    settings->AddColorStr(entry.Cell(0), foreground, background);
     editor->ApplySettings(false);
     editor->Refresh();
 }
@@ -624,6 +647,46 @@ void OdPanel::JumpToLine()
         return;
     if (OdInterFace_Edit* editor = GetCurrentEditor())
         editor->JumpToLine(line);
+}
+
+void OdPanel::OpenFindDialog(int style)
+{
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    findData.SetFlags(wxFR_DOWN);
+    findData.SetFindString(editor ? editor->GetSelectedText() : wxString());
+    // A dialog still open stays open; the page now answers to the new one.
+    findDialog = new wxFindReplaceDialog(this, &findData, OdMsg(85), style);
+    findDialog->Show();
+    if (editor)
+        editor->BeginFind();
+}
+
+void OdPanel::OnFindEvent(wxFindDialogEvent& event)
+{
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    const bool closing = event.GetEventType() == wxEVT_FIND_CLOSE;
+    const bool closed = editor ? editor->OnFind(event) : true;
+    if (!closing && !closed)
+        return;
+    // The editor on show may not be the one that searched (another file kind was opened meanwhile):
+    // every editor ends its search and drops its highlights.
+    wxFindDialogEvent end(wxEVT_FIND_CLOSE, event.GetId());
+    end.SetEventObject(event.GetEventObject());
+    for (size_t i = 0; i < editors.GetCount(); ++i) {
+        if (!(closing && editors.Get(i) == editor))
+            editors.Get(i)->OnFind(end);
+    }
+    wxFindReplaceDialog* dialog = event.GetDialog();
+    if (dialog == findDialog)
+        findDialog = nullptr;
+    if (dialog)
+        dialog->Destroy();
+}
+
+void OdPanel::OnReplaceEvent(wxFindDialogEvent& event)
+{
+    if (OdInterFace_Edit* editor = GetCurrentEditor())
+        editor->OnReplace(event);
 }
 
 void OdPanel::ShowProperties()

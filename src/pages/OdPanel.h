@@ -5,6 +5,7 @@
 #include "util/OdRet.h"
 
 #include <wx/datetime.h>
+#include <wx/fdrepdlg.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 #include <wx/treebase.h>
@@ -77,14 +78,25 @@ public:
     // A frame command for this page; false when it is not one of the page's.
     bool ExecuteCommand(int command);
     void InsertText(const wxString& text);
-    // The current editor's selection becomes a coloured string (no colours until chosen in the
-    // options) and the editor shows it.
+    // The current editor's selection becomes a coloured string with the colours chosen in its entry
+    // dialog, and the editor shows it.
     void AddColorString();
     void InsertDate();
     void InsertTime();
     void InsertString();
     void InsertFile();
     void JumpToLine();
+    // Opens a modeless find dialog (wxFR_NOWHOLEWORD) or replace dialog (wxFR_REPLACEDIALOG) on the
+    // page's find data, starting with the editor's selected text, searching downwards.
+    void OpenFindDialog(int style);
+    // Events of the page's find dialogs, for the current editor. When a dialog closes, every editor
+    // of the page ends its search and the dialog is destroyed.
+    void OnFindEvent(wxFindDialogEvent& event);
+    void OnReplaceEvent(wxFindDialogEvent& event);
+    // The find dialog opened last, while it is open.
+    wxFindReplaceDialog* GetFindDialog() const { return findDialog; }
+    // The dialog was opened by this page (the toolkit makes the frame its parent).
+    bool OwnsFindDialog(const wxFindReplaceDialog* dialog) const { return dialog->GetData() == &findData; }
     void ShowProperties();
     void SelectAll();
     void ApplySettings();
@@ -141,6 +153,8 @@ private:
     std::map<wxString, wxString> keptTexts;
     OdRecovery recovery;
     wxTimer recoveryTimer;
+    wxFindReplaceData findData;                  // shared by the page's find dialogs
+    wxFindReplaceDialog* findDialog = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

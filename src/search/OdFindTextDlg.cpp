@@ -2,6 +2,7 @@
 
 #include "app/OdMessages.h"
 #include "pages/OdI_TextCtrl.h"
+#include "pages/OdI_TextCtrlImage.h"
 #include "search/OdFindListCtrl.h"
 #include "search/OdFindTextCtrl.h"
 #include "settings/OdSettings.h"
@@ -54,6 +55,7 @@ OdFindTextDlg::OdFindTextDlg(wxWindow* parent, OdTreeCtrl* tree, OdSettings* set
     findGroup->Lower();
 
     viewers.Add(new OdI_TextCtrl(this, settings));
+    viewers.Add(new OdI_TextCtrlImage(this, settings));
     for (size_t i = 0; i < viewers.GetCount(); ++i)
         viewers.Get(i)->Hide();
     LayOut();

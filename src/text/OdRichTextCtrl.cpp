@@ -356,6 +356,24 @@ void OdRichTextCtrl::Replace(long from, long to, const wxString& value)
     view->ScrollCaretIntoView();
 }
 
+void OdRichTextCtrl::ReplaceEach(const std::vector<OdReplaceString>& ranges, const wxString& value)
+{
+    // No selection is made on the way: selecting text claims the primary selection from the X
+    // server each time, which made thousands of replacements take minutes. Each change, announced by
+    // nobody, is recorded as the replacement it is.
+    recorder->ForgetPending();
+    long shift = 0;
+    for (const OdReplaceString& range : ranges) {
+        if (range.end <= range.start)
+            continue;
+        OdRtcGroupScope group(*recorder);
+        view->Replace(range.start + shift, range.end + shift, value);
+        shift += static_cast<long>(value.length()) - (range.end - range.start);
+    }
+    view->ScrollCaretIntoView();
+    MarkDirty();
+}
+
 void OdRichTextCtrl::Cut()
 {
     long from = 0, to = 0;

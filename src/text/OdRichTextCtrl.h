@@ -5,6 +5,7 @@
 #include "text/OdRtcRepaintTracker.h"
 #include "text/OdRtcEditRecorder.h"
 #include "text/OdRtcUnderLine.h"
+#include "text/OdTextSearch.h"
 #include "text/wxMoreRichTextCtrlColor.h"
 
 #include <wx/textctrl.h>
@@ -125,6 +126,10 @@ public:
     // ---- Editing, each recorded as one edit.
     void WriteText(const wxString& text) override;
     void Replace(long from, long to, const wxString& value) override;
+    // Replaces each range (positions before any of them is replaced; in order, not overlapping) by
+    // `value`, one edit each; empty ranges are left out. The view follows the caret once, after the
+    // last.
+    void ReplaceEach(const std::vector<OdReplaceString>& ranges, const wxString& value);
     void Cut() override;
     // The clipboard's plain text only.
     void Paste() override;

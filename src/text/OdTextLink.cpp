@@ -67,8 +67,17 @@ wxString OdPathOfToken(const wxString& token, const wxString& noteFolder)
 
 wxString OdUrlPrefix(const wxString& token)
 {
+    // The URI parser converts to UTF-8 strictly: a prefix ends before a character no text may hold
+    // (beyond U+10FFFF, or half of a surrogate pair), which would stop the parser's conversion.
+    size_t usable = 0;
+    while (usable < token.length()) {
+        const wxUint32 c = token[usable].GetValue();
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            break;
+        ++usable;
+    }
     wxString url;
-    for (size_t k = 1; k <= token.length(); ++k) {
+    for (size_t k = 1; k <= usable; ++k) {
         const wxString prefix = token.substr(0, k);
         wxURI uri;
         if (!uri.Create(prefix) || uri.BuildURI() != prefix)
