@@ -16,6 +16,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -27,7 +29,58 @@ bool RunQuietly(const wxString& command)
     return wxExecute(command, out, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
 }
 
-bool PressCtrlAltT() { return RunQuietly("xdotool key ctrl+alt+t"); }
+// While another client holds the whole keyboard (a window manager taking over a window does, for a
+// moment), a key grab is not consulted and the key goes to that client: the hot key is pressed once
+// nobody holds the keyboard, as it is for a user.
+bool KeyboardIsFree()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const int answer = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                                     CurrentTime);
+    if (answer == GrabSuccess)
+        XUngrabKeyboard(display, CurrentTime);
+    XCloseDisplay(display);
+    return answer == GrabSuccess;
+}
+
+int grabRefused = 0;
+int NoteRefusal(Display*, XErrorEvent* error)
+{
+    if (error->error_code == BadAccess)
+        ++grabRefused;
+    return 0;
+}
+
+// Whether some client holds a passive grab of Ctrl+Alt+T: a grab of our own is then refused.
+bool SomeoneHoldsCtrlAltT()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    grabRefused = 0;
+    XErrorHandler previous = XSetErrorHandler(NoteRefusal);
+    const KeyCode key = XKeysymToKeycode(display, XK_t);
+    XGrabKey(display, key, ControlMask | Mod1Mask, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync);
+    XSync(display, False);
+    const bool held = grabRefused > 0;
+    if (!held)
+        XUngrabKey(display, key, ControlMask | Mod1Mask, DefaultRootWindow(display));
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return held;
+}
+
+bool PressCtrlAltT()
+{
+    if (!SomeoneHoldsCtrlAltT())
+        return false;
+    if (!testutil::YieldUntil(KeyboardIsFree, 5000))
+        return false;
+    return RunQuietly("xdotool key ctrl+alt+t");
+}
 
 // A program of its own, started for the test and ended by its process id.
 class StartedHelper {
@@ -149,11 +202,15 @@ protected:
         frame->Raise();
         testutil::YieldUntil([&] { return frame->IsShownOnScreen(); }, 10000);
         testutil::SettleDisplay();
-        // A click into the window puts it in front, as the user does; a window manager that is still
-        // taking the new window over may let the first click pass.
+        // Put in front through the window manager, as a task bar does. A click would do it too, but a
+        // window the manager is still placing may not be where the toolkit believes, and a click that
+        // lands on the tool bar's list opens it, which holds the keyboard.
+        GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(frame->GetHandle()));
+        ASSERT_NE(window, nullptr);
+        const unsigned long xid = GDK_WINDOW_XID(window);
         bool active = false;
-        for (int click = 0; click < 5 && !active; ++click) {
-            ClickAt(frame->GetStatusBar()->GetScreenRect().GetPosition() + wxPoint(20, 5), wxMOUSE_BTN_LEFT);
+        for (int attempt = 0; attempt < 5 && !active; ++attempt) {
+            RunQuietly(wxString::Format("xdotool windowactivate %lu", xid));
             active = testutil::YieldUntil([&] { return frame->IsShownOnScreen() && frame->IsActive(); }, 2000);
         }
         EXPECT_TRUE(active);

@@ -444,28 +444,44 @@ wxRect StoredPlace(const wxString& folder)
 
 }  // namespace
 
-// The window reopens where it was left, as large as it was: on a bare display, and under a window
-// manager, which places a new window by a policy of its own and draws a frame around it.
-TEST_F(FrameTest, TheWindowReopensWhereItWasLeft)
+// The window reopens where it was left, as large as it was: under a window manager, which places a
+// new window by a policy of its own and draws a frame around it, and on a bare display.
+void ExpectReopensWhereLeft(OdSettings* settings, const wxString& folder)
 {
-    for (bool managed : {false, true}) {
-        SCOPED_TRACE(managed ? "with a window manager" : "on a bare display");
-        std::unique_ptr<testutil::RunningWindowManager> manager;
-        if (managed) {
-            manager = std::make_unique<testutil::RunningWindowManager>();
-            ASSERT_TRUE(manager->IsRunning()) << "openbox did not start (scripts/deps.sh installs it)";
-        }
-        const wxRect left(300, 200, 700, 500);
-        settings->win_pos_x = left.x;
-        settings->win_pos_y = left.y;
-        settings->width = left.width;
-        settings->height = left.height;
-        for (int start = 1; start <= 2; ++start) {
-            SCOPED_TRACE(start);
-            EXPECT_EQ(OpenAndCloseFromSettings(settings.get()), left);
-            EXPECT_EQ(StoredPlace(dir.Path()), left);
-        }
+    const wxRect left(300, 200, 700, 500);
+    settings->win_pos_x = left.x;
+    settings->win_pos_y = left.y;
+    settings->width = left.width;
+    settings->height = left.height;
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(OpenAndCloseFromSettings(settings), left);
+        EXPECT_EQ(StoredPlace(folder), left);
     }
+}
+
+TEST_F(FrameTest, TheWindowReopensWhereItWasLeftUnderAWindowManager)
+{
+    testutil::RunningWindowManager manager;
+    ASSERT_TRUE(manager.IsRunning()) << "openbox did not start (scripts/deps.sh installs it)";
+    ExpectReopensWhereLeft(settings.get(), dir.Path());
+}
+
+TEST(WindowPlacementBare, TheWindowReopensWhereItWasLeft)
+{
+    ONDREL_CHILD_SKIP_UNLESS("bare");
+    testutil::TempDir dir;
+    std::unique_ptr<OdSettings> settings = OdSettings::Defaults(dir.File("Od.ini"));
+    ExpectReopensWhereLeft(settings.get(), dir.Path());
+}
+
+// The toolkit keeps the frame size a window manager once reported for the rest of the process, so
+// the bare display is tried in a process of its own that has never seen one.
+TEST(WindowPlacement, TheWindowReopensWhereItWasLeftOnABareDisplay)
+{
+    testutil::ChildResult result = testutil::RunChildTests("bare", "WindowPlacementBare.*", {});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(testutil::PassedCount(result), 1) << result.output;
 }
 
 TEST(WindowPlacementScaled, SizesAreLogicalAndStayOnTheScreen)
