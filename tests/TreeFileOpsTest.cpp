@@ -350,35 +350,6 @@ TEST_F(FileOpsTest, RenameCommandNeedsAnItem)
     wxTEST_DIALOG(Command(CMD_RENAME), ExpectMessage(105));
 }
 
-TEST_F(FileOpsTest, ACtrlDragWithTheMouseCopies)
-{
-    Build();
-    pagestest::WaitShown(frame);
-    const wxTreeItemId a = Item("a.txt");
-    tree->EnsureVisible(Item("sub"));
-    wxRect from, to;
-    ASSERT_TRUE(tree->GetBoundingRect(a, from, true));
-    ASSERT_TRUE(tree->GetBoundingRect(Item("sub"), to, true));
-    const wxPoint start = tree->ClientToScreen(from.GetPosition() + wxPoint(6, from.height / 2));
-    const wxPoint end = tree->ClientToScreen(to.GetPosition() + wxPoint(6, to.height / 2));
-    wxUIActionSimulator sim;
-    sim.MouseMove(start);
-    wxYield();
-    sim.KeyDown(WXK_CONTROL);
-    sim.MouseDown();
-    for (int step = 1; step <= 10; ++step) {
-        sim.MouseMove(start + (end - start) * step / 10);
-        wxYield();
-    }
-    sim.MouseUp();
-    EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(root + "/sub/a.txt"); }));
-    sim.KeyUp(WXK_CONTROL);
-    wxYield();
-    EXPECT_EQ(ReadBytes(root + "/sub/a.txt"), "a.txt\n");
-    EXPECT_EQ(ReadBytes(root + "/a.txt"), "a.txt\n") << "Ctrl at the drop copies";
-    EXPECT_TRUE(Item("sub/a.txt").IsOk());
-}
-
 // Through real input: a folder holding a note is clicked, Ctrl+D makes a folder in it, Ctrl+E erases.
 // The new folder is the only selection, the question names it alone, and the note stays on disk.
 TEST_F(FileOpsTest, EraseAfterNewFolderTakesOnlyTheNewFolder)

@@ -103,7 +103,6 @@ private:
     void OnRightUp(wxMouseEvent& event);
     void OnMouseEnter(wxMouseEvent& event);
     void OnBeginDrag(wxTreeEvent& event);
-    void OnEndDrag(wxTreeEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnEndLabelEdit(wxTreeEvent& event);
 

@@ -661,11 +661,32 @@ bool OdTreeFileOps::BeginDrag(const wxTreeItemId& item, bool ctrlDown)
     return true;
 }
 
-void OdTreeFileOps::EndDrag(const wxTreeItemId& target, bool copy)
+wxArrayString OdTreeFileOps::DraggedPaths() const
+{
+    wxArrayString paths;
+    for (const wxTreeItemId& item : dragged)
+        if (OdTreeItemData* data = tree->GetItemDataOf(item); data && !data->path.empty())
+            paths.Add(data->path);
+    return paths;
+}
+
+void OdTreeFileOps::DroppedOnTree(const wxTreeItemId& target, bool copy)
+{
+    if (!IsDragging())
+        return;
+    dropTarget = target;
+    dropCopies = copy;
+}
+
+void OdTreeFileOps::EndDrag()
 {
     dragEnabled = true;
     std::vector<wxTreeItemId> items;
     items.swap(dragged);
+    const wxTreeItemId target = dropTarget;
+    const bool copy = dropCopies;
+    dropTarget = wxTreeItemId();
+    dropCopies = false;
     if (!target.IsOk())
         return;
     // Only items the tree still holds: something may have removed one while the drag ran.
