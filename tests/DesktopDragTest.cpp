@@ -223,6 +223,51 @@ TEST_F(TreeDragTest, ANoteDraggedOutReachesTheOtherWindowAsAFileAndStaysInTheNot
     EXPECT_FALSE(tree->FileOps().IsDragging());
 }
 
+TEST_F(TreeDragTest, FilesDraggedInFromAnotherProgramLandInTheFolderWhichIsThenTheOnlySelection)
+{
+    Show();
+    const wxString desk = dir.File("desk");
+    pagestest::MakeFolder(desk);
+    WriteBytes(desk + "/dropped.txt", "from the file manager\n");
+    const wxString ready = dir.File("peer-ready");
+    testutil::ChildTests peer(PeerName, "DragPeer.OffersAFileToDrag",
+                              {{"DRAG_FILES", desk + "/dropped.txt"}, {"DRAG_READY", ready}});
+    ASSERT_TRUE(peer.Started());
+    ASSERT_TRUE(testutil::YieldUntil([&] { return wxFileExists(ready) || peer.Poll(); }, 20000)) << peer.Output();
+
+    // A note chosen by a click first.
+    pagestest::ClickItem(tree, Item("b.txt"));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Shown() == root + "/b.txt"; }));
+
+    const wxTreeItemId folder = Item("sub");
+    const wxPoint target = RowPoint(folder);
+    wxUIActionSimulator sim;
+    sim.MouseMove(PeerMiddle);
+    sim.MouseDown();
+    MoveInSteps(sim, PeerMiddle, PeerMiddle + wxPoint(20, 20), 4);
+    ASSERT_TRUE(testutil::YieldUntil([&] { peer.Poll(); return peer.Output().Contains("DRAG STARTED"); }, 5000))
+        << peer.Output();
+    MoveInSteps(sim, PeerMiddle + wxPoint(20, 20), target, 8);
+    auto* dropTarget = static_cast<OdTreeDropTarget*>(tree->GetDropTarget());
+    EXPECT_TRUE(WiggleUntil(sim, target, [&] { return dropTarget->HoveredItem() == folder; }));
+    sim.MouseUp();
+
+    ASSERT_TRUE(testutil::YieldUntil([&] { return wxFileExists(root + "/sub/dropped.txt"); }, 10000));
+    EXPECT_FALSE(wxFileExists(desk + "/dropped.txt"));
+    const testutil::ChildResult result = peer.Wait(20000);
+    EXPECT_EQ(testutil::PassedCount(result), 1) << result.output;
+
+    // The folder that took the drop is the only selection: the note clicked before is not.
+    wxArrayTreeItemIds selected;
+    ASSERT_EQ(tree->GetSelections(selected), 1u);
+    EXPECT_EQ(tree->GetItemText(selected[0]), "sub");
+    EXPECT_EQ(tree->GetCurrentItem(), Item("sub"));
+    EXPECT_EQ(Shown(), root + "/sub");
+    EXPECT_TRUE(Item("sub/dropped.txt").IsOk());
+}
+
+// Inside the tree the drag moves the note into the folder it is released on (and Ctrl copies);
+// driven by the other program, since this one is inside the drag's loop meanwhile.
 TEST_F(TreeDragTest, ADragReleasedOnAFolderOfTheTreeMovesTheNoteThere)
 {
     Show();

@@ -436,6 +436,11 @@ void OdTreeCtrl::SelectOnly(const wxTreeItemId& item, bool select, bool unselect
         if (!SelectionChanged(oldItem, item))
             return;
     }
+    MarkSelection(item, select, unselectOthers);
+}
+
+void OdTreeCtrl::MarkSelection(const wxTreeItemId& item, bool select, bool unselectOthers)
+{
     OdTreeSelectionGuard guard(this);
     if (unselectOthers)
         UnselectAll();
@@ -683,8 +688,9 @@ void OdTreeCtrl::RemoveItem(const wxTreeItemId& item)
 
 void OdTreeCtrl::ReopenItem(const wxTreeItemId& item)
 {
-    if (item.IsOk())
-        SelectionChanged(wxTreeItemId(), item);
+    // What the program opens after a drop or a paste is what the next command acts on: alone.
+    if (item.IsOk() && SelectionChanged(wxTreeItemId(), item))
+        MarkSelection(item, true, true);
 }
 
 void OdTreeCtrl::OnBeginDrag(wxTreeEvent& event)
