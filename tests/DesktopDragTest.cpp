@@ -312,3 +312,57 @@ TEST(DragPeer, DrivesADragInsideTheTree)
         sim.KeyUp(WXK_CONTROL);
     wxYield();
 }
+
+// Files dragged in from another program go in where they are let go, not where the pointer was
+// before the drag (no motion reaches the editor while the drag holds the pointer).
+TEST(EditorDrop, FilesDraggedInFromAnotherProgramGoInAtTheDropPoint)
+{
+    testutil::TempDir dir;
+    std::unique_ptr<OdSettings> settings = OdSettings::Defaults(dir.File("Od.ini"));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "text", wxPoint(40, 40), wxSize(480, 360));
+    auto editor = std::make_unique<OdI_TextCtrl>(frame, settings.get());
+    OdTextCtrl* ctrl = editor->GetControl();
+    ctrl->SetSize(frame->GetClientSize());
+    editor->Show();
+    editor->SetEditable(true);
+    frame->Show();
+    pagestest::WaitShown(frame);
+    ctrl->ChangeValue("first\nsecond\nthird");
+    testutil::YieldUntil([&] { return !ctrl->HasIdleWorkPending(); });
+
+    const wxString a = dir.File("a b.txt"), b = dir.File("sub/c.txt");
+    const wxString ready = dir.File("peer-ready");
+    testutil::ChildTests peer(PeerName, "DragPeer.OffersAFileToDrag", {{"DRAG_FILES", a + ";" + b}, {"DRAG_READY", ready}});
+    ASSERT_TRUE(peer.Started());
+    ASSERT_TRUE(testutil::YieldUntil([&] { return wxFileExists(ready) || peer.Poll(); }, 20000)) << peer.Output();
+
+    // The caret and the last pointer position are on the first line; the drop is on the third.
+    auto pointAt = [&](long pos) {
+        wxRect cell;
+        EXPECT_TRUE(ctrl->GetView().CellAt(pos, &cell));
+        return ctrl->GetView().ToScreen(wxPoint(cell.x + 1, cell.y + cell.height / 2));
+    };
+    const long third = 13;   // start of "third"
+    wxUIActionSimulator sim;
+    sim.MouseMove(pointAt(2));
+    wxYield();
+    ctrl->SetInsertionPoint(2);
+    sim.MouseMove(PeerMiddle);
+    sim.MouseDown();
+    MoveInSteps(sim, PeerMiddle, PeerMiddle + wxPoint(20, 20), 4);
+    ASSERT_TRUE(testutil::YieldUntil([&] { peer.Poll(); return peer.Output().Contains("DRAG STARTED"); }, 5000))
+        << peer.Output();
+    const wxPoint target = pointAt(third);
+    MoveInSteps(sim, PeerMiddle + wxPoint(20, 20), target, 8);
+    // While the drag is over the editor, the caret shows where the paths will go.
+    EXPECT_TRUE(WiggleUntil(sim, target, [&] { return ctrl->GetInsertionPoint() == third; }));
+    sim.MouseUp();
+
+    const wxString expected = "first\nsecond\n" + a + "\n" + b + "\nthird";
+    EXPECT_TRUE(testutil::YieldUntil([&] { return ctrl->GetValue() == expected; }, 10000)) << ctrl->GetValue();
+    const testutil::ChildResult result = peer.Wait(20000);
+    EXPECT_EQ(testutil::PassedCount(result), 1) << result.output;
+    editor.reset();
+    frame->Destroy();
+    wxYield();
+}

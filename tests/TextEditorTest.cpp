@@ -515,24 +515,22 @@ TEST_F(TextEditorTest, ParagraphAndWordStartJumps)
     EXPECT_EQ(ctrl->GetInsertionPoint(), 9);
 }
 
-TEST_F(TextEditorTest, DroppedFilesInsertTheirPathsAtTheLastPointerPosition)
+TEST_F(TextEditorTest, DroppedFilesInsertTheirPathsAtTheDropPoint)
 {
     ctrl->ChangeValue("first\nsecond");
     Settle();
-    MoveTo(CellMiddle(6));   // start of "second"
+    MoveTo(CellMiddle(2));   // the pointer seen last is elsewhere
     ctrl->SetSelection(0, 3);
     const wxString a = dir.File("a b.txt"), b = dir.File("sub/c.txt");
-    // The event owns and deletes the array.
-    wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, new wxString[2]{a, b});
-    drop.SetEventObject(ctrl);
-    ctrl->GetEventHandler()->ProcessEvent(drop);
+    const wxArrayString dropped = pagestest::Strings({a, b});
+    ctrl->DropFiles(dropped, CellMiddle(6));   // start of "second"
     EXPECT_EQ(ctrl->GetValue(), "first\n" + a + "\n" + b + "\nsecond");
     EXPECT_EQ(ctrl->GetInsertionPoint(), static_cast<long>(("first\n" + a + "\n" + b + "\n").length()));
     ctrl->Undo();   // one edit
     EXPECT_EQ(ctrl->GetValue(), "first\nsecond");
 
     editor->SetEditable(false);
-    ctrl->GetEventHandler()->ProcessEvent(drop);
+    ctrl->DropFiles(dropped, CellMiddle(6));
     EXPECT_EQ(ctrl->GetValue(), "first\nsecond");
     EXPECT_EQ(ctrl->GetInsertionPoint(), 6);
 }
