@@ -299,7 +299,8 @@ void OdTreeFileOps::EraseSelected()
     // and nothing is left to be written back to its old place afterwards.
     if (!page->SaveBeforeTouching(PathsOf(items)))
         return;
-    wxTreeItemId afterOpenGone;
+    wxTreeItemId afterShownGone;
+    bool openGone = false;
     for (const wxTreeItemId& item : items) {
         // Asked anew for each item: the page forgets its document when the document's item goes.
         OdTreeItemData* open = page->GetCurrentItem();
@@ -319,16 +320,18 @@ void OdTreeFileOps::EraseSelected()
                 continue;
             }
         }
-        if (holdsOpen)
-            afterOpenGone = tree->GetItemParent(item);
+        // The path line and the folder pane must not go on showing what went to the trash.
+        if (holdsOpen || IsAtOrBelow(page->GetPathLine()->GetValue(), data->path))
+            afterShownGone = tree->GetItemParent(item);
+        openGone = openGone || holdsOpen;
         tree->RemoveItem(item);
     }
-    if (afterOpenGone.IsOk()) {
-        // Nothing of the erased document may be saved again: the page shows its folder instead.
+    // Nothing of the erased document may be saved again: the page shows its folder instead.
+    if (openGone)
         if (OdInterFace_Edit* editor = page->GetCurrentEditor())
             editor->MarkSaved();
-        tree->SelectOnly(afterOpenGone, true, true);
-    }
+    if (afterShownGone.IsOk())
+        tree->SelectOnly(afterShownGone, true, true);
 }
 
 void OdTreeFileOps::ReportTrashFailure(const wxString& path, const wxString& reason)
