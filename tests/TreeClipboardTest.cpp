@@ -162,3 +162,28 @@ TEST_F(TreeClipboardTest, TheOpenDocumentCutAndMovedElsewhereIsClosed)
     EXPECT_TRUE(Item("a.txt").IsOk());
     EXPECT_EQ(Shown(), root + "/a.txt");
 }
+
+// A cut pasted where one name is taken: each item that was copied leaves its old place, the one that
+// failed stays there and is named, and nothing exists twice.
+TEST_F(TreeClipboardTest, ACutWithOneNameClashMovesTheOthersAndNamesTheOneLeft)
+{
+    ASSERT_TRUE(HaveXclip()) << "xclip is needed to fill the clipboard as another program";
+    Build();
+    const wxString desk = dir.File("desk");
+    pagestest::MakeFolder(desk);
+    WriteBytes(desk + "/one.txt", "1");
+    WriteBytes(desk + "/c.txt", "other c");   // sub/c.txt is there already
+    WriteBytes(desk + "/three.txt", "3");
+    cliptest::XclipOffers("x-special/gnome-copied-files",
+                          "cut\n" + OdFileUri(desk + "/one.txt") + "\n" + OdFileUri(desk + "/c.txt") + "\n" +
+                              OdFileUri(desk + "/three.txt"));
+    Select("sub");
+    wxTEST_DIALOG(Command(CMD_PASTE_FILE), ExpectMessageStarting(117, desk + "/c.txt"));
+    EXPECT_EQ(ReadBytes(root + "/sub/one.txt"), "1");
+    EXPECT_EQ(ReadBytes(root + "/sub/three.txt"), "3");
+    EXPECT_EQ(ReadBytes(root + "/sub/c.txt"), "sub/c.txt\n") << "a paste never replaces a note";
+    EXPECT_FALSE(wxFileExists(desk + "/one.txt"));
+    EXPECT_FALSE(wxFileExists(desk + "/three.txt"));
+    EXPECT_EQ(ReadBytes(desk + "/c.txt"), "other c") << "what failed stays where it was";
+    EXPECT_EQ(pagestest::Vector(trash->taken), (std::vector<wxString>{desk + "/one.txt", desk + "/three.txt"}));
+}

@@ -554,15 +554,19 @@ void OdTreeFileOps::PasteFiles()
     if (!page->SaveBeforeTouching(sources))
         return;
     const std::vector<OdBatchItem> done = OdPasteInto(sources, folderData->path, settings);
-    const bool failed = OdCountOutcome(done, OdBatchOutcome::Failed) > 0;
-    if (failed)
-        OdMessageBox(117);
+    wxString failedNames;
+    for (const OdBatchItem& item : done)
+        if (item.outcome == OdBatchOutcome::Failed)
+            failedNames += "\n" + item.source;
+    if (!failedNames.empty())
+        OdMessageBoxText(117, OdMsg(117) + failedNames);
     if (OdCountOutcome(done, OdBatchOutcome::Skipped) > 0)
         OdMessageBox(116);
     tree->RefreshItem(folderItem);
     tree->ReopenItem(folderItem);
     tree->Expand(folderItem);
-    if (!move || failed)
+    // A move goes item by item: what was copied leaves its old place, what failed stays there.
+    if (!move)
         return;
     wxArrayString copied, trashed;
     for (const OdBatchItem& item : done)
