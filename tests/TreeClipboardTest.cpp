@@ -187,3 +187,19 @@ TEST_F(TreeClipboardTest, ACutWithOneNameClashMovesTheOthersAndNamesTheOneLeft)
     EXPECT_EQ(ReadBytes(desk + "/c.txt"), "other c") << "what failed stays where it was";
     EXPECT_EQ(pagestest::Vector(trash->taken), (std::vector<wxString>{desk + "/one.txt", desk + "/three.txt"}));
 }
+
+// Paste File with no file list on the clipboard says so instead of doing nothing silently.
+TEST_F(TreeClipboardTest, PastingWithOnlyTextOnTheClipboardSaysItHoldsNoFiles)
+{
+    ASSERT_TRUE(HaveXclip()) << "xclip is needed to fill the clipboard as another program";
+    Build();
+    const auto before = pagestest::Snapshot(root);
+    for (const char* type : {"UTF8_STRING", "text/plain"}) {
+        SCOPED_TRACE(type);
+        cliptest::XclipOffers(type, "just some words\n");
+        Select("sub");
+        wxTEST_DIALOG(Command(CMD_PASTE_FILE), ExpectMessage(250));
+        EXPECT_EQ(pagestest::Snapshot(root), before);
+    }
+    EXPECT_EQ(OdMsgIn(250, 1), "The clipboard holds no files.");
+}

@@ -548,8 +548,10 @@ void OdTreeFileOps::PasteFiles()
         return;
     wxArrayString sources;
     bool move = false;
-    if (!GetFilesFromClipboard(sources, move).Ok())
+    if (!GetFilesFromClipboard(sources, move).Ok()) {
+        OdMessageBox(250);
         return;
+    }
     // The copies are made from what is on disk: the open document's edits go there first.
     if (!page->SaveBeforeTouching(sources))
         return;
