@@ -203,3 +203,26 @@ TEST_F(TreeClipboardTest, PastingWithOnlyTextOnTheClipboardSaysItHoldsNoFiles)
     }
     EXPECT_EQ(OdMsgIn(250, 1), "The clipboard holds no files.");
 }
+
+// A cut is marked for KDE's file managers too (which otherwise paste it as a copy); a copy is not.
+TEST_F(TreeClipboardTest, ACutIsMarkedForKdeFileManagersAndACopyIsNot)
+{
+    ASSERT_TRUE(HaveXclip()) << "xclip is needed to read the clipboard as another program";
+    Build();
+    Select("a.txt");
+    struct Case {
+        int command;
+        bool marked;
+    };
+    for (const Case& c : {Case{CMD_CUT_FILE, true}, Case{CMD_COPY_FILE, false}}) {
+        SCOPED_TRACE(c.command);
+        Command(c.command);
+        std::string mark, uris;
+        const int rc = RunProgram("xclip -selection clipboard -t application/x-kde-cutselection -o", mark);
+        EXPECT_EQ(rc == 0 && mark == "1", c.marked) << rc << " [" << mark << "]";
+        ASSERT_EQ(RunProgram("xclip -selection clipboard -t text/uri-list -o", uris), 0);
+        wxArrayString paths;
+        ASSERT_TRUE(OdParseUriList(uris, paths)) << uris;
+        EXPECT_EQ(pagestest::Vector(paths), std::vector<wxString>{root + "/a.txt"});
+    }
+}

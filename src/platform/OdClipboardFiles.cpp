@@ -12,6 +12,8 @@ namespace {
 
 const char* const CopiedFilesFormat = "x-special/gnome-copied-files";
 const char* const UriListFormat = "text/uri-list";
+// KDE's file managers mark a cut by "1" in this format beside the uri-list.
+const char* const KdeCutFormat = "application/x-kde-cutselection";
 
 // A file URI names this machine when it has no host, "localhost" or this host's name.
 bool IsLocalHost(const char* host)
@@ -151,6 +153,11 @@ OdRet PutFilesOnClipboard(const wxArrayString& paths, bool move)
     auto* gnome = new wxCustomDataObject(wxDataFormat(CopiedFilesFormat));
     gnome->SetData(copied.size(), copied.data());
     composite->Add(gnome, true);
+    if (move) {
+        auto* kdeCut = new wxCustomDataObject(wxDataFormat(KdeCutFormat));
+        kdeCut->SetData(1, "1");
+        composite->Add(kdeCut);
+    }
 
     wxClipboardLocker lock;
     if (!lock)

@@ -12,6 +12,7 @@ class wxWindow;
 // copy and paste of files work both ways with them:
 //   x-special/gnome-copied-files    "copy" or "cut", then one file URI a line
 //   text/uri-list                   the URIs, CR LF separated
+//   application/x-kde-cutselection  "1" for a cut (offered only then)
 //   plain text                      the paths, one a line
 
 // Offers the paths (absolute) as a file list; `move` marks them as cut. Fails when the clipboard
