@@ -1,5 +1,6 @@
 // Fuzzes the double-click link rules: any line and column gives either no link or one at least two
-// characters long, every link found lies inside the line, and a URL found is a prefix of the text.
+// characters long, every link found lies inside the line and opens the same from its first and last
+// column, and a URL found is a prefix of the text.
 #include "text/OdLineScan.h"
 #include "text/OdTextLink.h"
 
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const OdLinkRange& range : OdFindLinks(text, "/notes", exists)) {
         Check(range.start >= previousEnd && range.end - range.start >= 2);
         Check(range.end <= static_cast<long>(text.length()) && !range.target.empty());
+        // A link opens the same wherever in it the click lands.
+        Check(OdLinkAt(text, range.start, "/notes", exists) == range.target);
+        Check(OdLinkAt(text, range.end - 1, "/notes", exists) == range.target);
         previousEnd = range.end;
     }
     Check(OdUrlPrefix(text).empty() || text.StartsWith(OdUrlPrefix(text)));

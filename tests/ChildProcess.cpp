@@ -26,9 +26,8 @@ void Drain(wxInputStream* stream, wxString& into)
 
 }  // namespace
 
-ChildResult RunChildTests(const wxString& name, const wxString& filter, const std::map<wxString, wxString>& env)
+ChildTests::ChildTests(const wxString& name, const wxString& filter, const std::map<wxString, wxString>& env)
 {
-    ChildResult result;
     wxExecuteEnv childEnv;
     wxGetEnvMap(&childEnv.env);
     childEnv.env.erase("GTEST_OUTPUT");   // the child must not overwrite the parent's report
@@ -40,29 +39,51 @@ ChildResult RunChildTests(const wxString& name, const wxString& filter, const st
     const std::string filterArg = ("--gtest_filter=" + filter).utf8_string();
     const char* argv[] = {self.c_str(), filterArg.c_str(), nullptr};
 
-    bool ended = false;
-    wxProcess process;
-    process.Redirect();
-    process.Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
+    process = std::make_unique<wxProcess>();
+    process->Redirect();
+    process->Bind(wxEVT_END_PROCESS, [this](wxProcessEvent& event) {
         result.exitCode = event.GetExitCode();
         ended = true;
     });
-    const long pid = wxExecute(argv, wxEXEC_ASYNC, &process, &childEnv);
+    pid = wxExecute(argv, wxEXEC_ASYNC, process.get(), &childEnv);
+}
+
+ChildTests::~ChildTests()
+{
+    if (pid <= 0 || ended)
+        return;
+    // The process object must outlive the child's end report.
+    wxProcess::Kill(pid, wxSIGKILL);
+    YieldUntil([this] { return Poll(); }, 10000);
+    if (!ended)
+        process.release()->Detach();
+}
+
+bool ChildTests::Poll()
+{
+    if (pid <= 0)
+        return true;
+    Drain(process->GetInputStream(), result.output);
+    Drain(process->GetErrorStream(), result.output);
+    return ended;
+}
+
+ChildResult ChildTests::Wait(int timeoutMs)
+{
     if (pid <= 0)
         return result;
-    auto drained = [&] {
-        Drain(process.GetInputStream(), result.output);
-        Drain(process.GetErrorStream(), result.output);
-        return ended;
-    };
-    if (!YieldUntil(drained, 60000)) {
-        // The process object lives on this stack: the child must be gone before it is.
+    if (!YieldUntil([this] { return Poll(); }, timeoutMs)) {
         wxProcess::Kill(pid, wxSIGKILL);
-        YieldUntil(drained, 10000);
+        YieldUntil([this] { return Poll(); }, 10000);
     }
-    Drain(process.GetInputStream(), result.output);
-    Drain(process.GetErrorStream(), result.output);
+    Poll();
     return result;
+}
+
+ChildResult RunChildTests(const wxString& name, const wxString& filter, const std::map<wxString, wxString>& env)
+{
+    ChildTests child(name, filter, env);
+    return child.Wait(60000);
 }
 
 wxString ChildName()

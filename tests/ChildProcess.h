@@ -5,6 +5,9 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
+
+class wxProcess;
 
 namespace testutil {
 
@@ -13,9 +16,31 @@ struct ChildResult {
     wxString output;   // standard output and error together
 };
 
-// Runs this binary with --gtest_filter=`filter`, the parent's environment plus `env`, and
-// ONDREL_TEST_CHILD=`name`. Waits for its end while handling events (it may talk to this process
-// through the clipboard).
+// This binary running --gtest_filter=`filter` with the parent's environment plus `env` and
+// ONDREL_TEST_CHILD=`name`, while this process goes on (it may talk to the child through the
+// clipboard, drags or files). A child still running when the object goes is killed by its PID.
+class ChildTests {
+public:
+    ChildTests(const wxString& name, const wxString& filter, const std::map<wxString, wxString>& env);
+    ~ChildTests();
+    ChildTests(const ChildTests&) = delete;
+    ChildTests& operator=(const ChildTests&) = delete;
+
+    bool Started() const { return pid > 0; }
+    // Reads what the child wrote so far; true once it has ended.
+    bool Poll();
+    // Waits for its end while handling events; kills it after `timeoutMs`.
+    ChildResult Wait(int timeoutMs = 60000);
+    const wxString& Output() const { return result.output; }
+
+private:
+    std::unique_ptr<wxProcess> process;
+    long pid = 0;
+    bool ended = false;
+    ChildResult result;
+};
+
+// Runs the child tests and waits for their end while handling events.
 ChildResult RunChildTests(const wxString& name, const wxString& filter, const std::map<wxString, wxString>& env);
 
 // The name this process was started with as a child ("" in the ordinary run).

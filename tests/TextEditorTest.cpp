@@ -93,6 +93,49 @@ TEST(TextLinkRules, OnlyAClickInsideTheLinkOpensItNextToJapanese)
         EXPECT_EQ(OdLinkAt(U(row.text), row.column, "/data", exists), U(row.link)) << row.text << " @" << row.column;
 }
 
+// Every column of a link opens the same address, and no column beside it opens anything: percent
+// escapes belong to the address, and a line that is exactly an existing path is that path.
+TEST(TextLinkRules, ALinkIsTheSameWhereverTheClickLands)
+{
+    const std::map<wxString, bool> existing = {{"/tmp/open me/with space.txt", true},
+                                               {U("/tmp/\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" "dir/file.txt"), true},
+                                               {"/data/my notes/a b.txt", true}, {"/data/a.txt", true}};
+    auto exists = [&](const wxString& p) { return existing.count(p) > 0; };
+    struct Row {
+        const char* text;
+        long start;
+        long end;
+        const char* link;
+    };
+    // 日本語 = \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e, each one column.
+    const Row rows[] = {
+        {"http://host/hello%20world.html", 0, 30, "http://host/hello%20world.html"},
+        {"go https://host/p?a=1&b=%20x#frag now", 3, 33, "https://host/p?a=1&b=%20x#frag"},
+        {"http://host/%E6%97%A5", 0, 21, "http://host/%E6%97%A5"},
+        {"http://host/%e6%97%a5/x", 0, 23, "http://host/%e6%97%a5/x"},
+        {"http://host/a%2", 0, 13, "http://host/a"},          // an escape cut short ends the address
+        {"http://host/a%zz", 0, 13, "http://host/a"},
+        {"http://host/100%", 0, 15, "http://host/100"},
+        {"/tmp/open me/with space.txt", 0, 27, "/tmp/open me/with space.txt"},
+        {"  /tmp/open me/with space.txt\t", 2, 29, "/tmp/open me/with space.txt"},
+        {"/tmp/\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" "dir/file.txt", 0, 20,
+         "/tmp/\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" "dir/file.txt"},
+        {"see /tmp/\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" "dir/file.txt ok", 4, 24,
+         "/tmp/\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e" "dir/file.txt"},
+        {"./my notes/a b.txt", 0, 18, "/data/my notes/a b.txt"},
+        {"/tmp/open me/missing.txt", 0, 0, ""},                // not there: no part of it opens
+        {"see /tmp/open me/with space.txt", 0, 0, ""},         // a path with spaces only as the whole line
+    };
+    for (const Row& row : rows) {
+        const wxString text = U(row.text);
+        for (long column = 0; column <= static_cast<long>(text.length()); ++column) {
+            const bool inside = column >= row.start && column < row.end;
+            EXPECT_EQ(OdLinkAt(text, column, "/data", exists), inside ? U(row.link) : wxString())
+                << row.text << " @" << column;
+        }
+    }
+}
+
 TEST(TextLinkRules, RelativePathsStartAtTheNotesFolder)
 {
     const std::map<wxString, bool> existing = {{"/notes/Projects/Ideas.txt", true}, {"/notes/Welcome.txt", true},
@@ -472,24 +515,22 @@ TEST_F(TextEditorTest, ParagraphAndWordStartJumps)
     EXPECT_EQ(ctrl->GetInsertionPoint(), 9);
 }
 
-TEST_F(TextEditorTest, DroppedFilesInsertTheirPathsAtTheLastPointerPosition)
+TEST_F(TextEditorTest, DroppedFilesInsertTheirPathsAtTheDropPoint)
 {
     ctrl->ChangeValue("first\nsecond");
     Settle();
-    MoveTo(CellMiddle(6));   // start of "second"
+    MoveTo(CellMiddle(2));   // the pointer seen last is elsewhere
     ctrl->SetSelection(0, 3);
     const wxString a = dir.File("a b.txt"), b = dir.File("sub/c.txt");
-    // The event owns and deletes the array.
-    wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, new wxString[2]{a, b});
-    drop.SetEventObject(ctrl);
-    ctrl->GetEventHandler()->ProcessEvent(drop);
+    const wxArrayString dropped = pagestest::Strings({a, b});
+    ctrl->DropFiles(dropped, CellMiddle(6));   // start of "second"
     EXPECT_EQ(ctrl->GetValue(), "first\n" + a + "\n" + b + "\nsecond");
     EXPECT_EQ(ctrl->GetInsertionPoint(), static_cast<long>(("first\n" + a + "\n" + b + "\n").length()));
     ctrl->Undo();   // one edit
     EXPECT_EQ(ctrl->GetValue(), "first\nsecond");
 
     editor->SetEditable(false);
-    ctrl->GetEventHandler()->ProcessEvent(drop);
+    ctrl->DropFiles(dropped, CellMiddle(6));
     EXPECT_EQ(ctrl->GetValue(), "first\nsecond");
     EXPECT_EQ(ctrl->GetInsertionPoint(), 6);
 }

@@ -162,3 +162,67 @@ TEST_F(TreeClipboardTest, TheOpenDocumentCutAndMovedElsewhereIsClosed)
     EXPECT_TRUE(Item("a.txt").IsOk());
     EXPECT_EQ(Shown(), root + "/a.txt");
 }
+
+// A cut pasted where one name is taken: each item that was copied leaves its old place, the one that
+// failed stays there and is named, and nothing exists twice.
+TEST_F(TreeClipboardTest, ACutWithOneNameClashMovesTheOthersAndNamesTheOneLeft)
+{
+    ASSERT_TRUE(HaveXclip()) << "xclip is needed to fill the clipboard as another program";
+    Build();
+    const wxString desk = dir.File("desk");
+    pagestest::MakeFolder(desk);
+    WriteBytes(desk + "/one.txt", "1");
+    WriteBytes(desk + "/c.txt", "other c");   // sub/c.txt is there already
+    WriteBytes(desk + "/three.txt", "3");
+    cliptest::XclipOffers("x-special/gnome-copied-files",
+                          "cut\n" + OdFileUri(desk + "/one.txt") + "\n" + OdFileUri(desk + "/c.txt") + "\n" +
+                              OdFileUri(desk + "/three.txt"));
+    Select("sub");
+    wxTEST_DIALOG(Command(CMD_PASTE_FILE), ExpectMessageStarting(117, desk + "/c.txt"));
+    EXPECT_EQ(ReadBytes(root + "/sub/one.txt"), "1");
+    EXPECT_EQ(ReadBytes(root + "/sub/three.txt"), "3");
+    EXPECT_EQ(ReadBytes(root + "/sub/c.txt"), "sub/c.txt\n") << "a paste never replaces a note";
+    EXPECT_FALSE(wxFileExists(desk + "/one.txt"));
+    EXPECT_FALSE(wxFileExists(desk + "/three.txt"));
+    EXPECT_EQ(ReadBytes(desk + "/c.txt"), "other c") << "what failed stays where it was";
+    EXPECT_EQ(pagestest::Vector(trash->taken), (std::vector<wxString>{desk + "/one.txt", desk + "/three.txt"}));
+}
+
+// Paste File with no file list on the clipboard says so instead of doing nothing silently.
+TEST_F(TreeClipboardTest, PastingWithOnlyTextOnTheClipboardSaysItHoldsNoFiles)
+{
+    ASSERT_TRUE(HaveXclip()) << "xclip is needed to fill the clipboard as another program";
+    Build();
+    const auto before = pagestest::Snapshot(root);
+    for (const char* type : {"UTF8_STRING", "text/plain"}) {
+        SCOPED_TRACE(type);
+        cliptest::XclipOffers(type, "just some words\n");
+        Select("sub");
+        wxTEST_DIALOG(Command(CMD_PASTE_FILE), ExpectMessage(250));
+        EXPECT_EQ(pagestest::Snapshot(root), before);
+    }
+    EXPECT_EQ(OdMsgIn(250, 1), "The clipboard holds no files.");
+}
+
+// A cut is marked for KDE's file managers too (which otherwise paste it as a copy); a copy is not.
+TEST_F(TreeClipboardTest, ACutIsMarkedForKdeFileManagersAndACopyIsNot)
+{
+    ASSERT_TRUE(HaveXclip()) << "xclip is needed to read the clipboard as another program";
+    Build();
+    Select("a.txt");
+    struct Case {
+        int command;
+        bool marked;
+    };
+    for (const Case& c : {Case{CMD_CUT_FILE, true}, Case{CMD_COPY_FILE, false}}) {
+        SCOPED_TRACE(c.command);
+        Command(c.command);
+        std::string mark, uris;
+        const int rc = RunProgram("xclip -selection clipboard -t application/x-kde-cutselection -o", mark);
+        EXPECT_EQ(rc == 0 && mark == "1", c.marked) << rc << " [" << mark << "]";
+        ASSERT_EQ(RunProgram("xclip -selection clipboard -t text/uri-list -o", uris), 0);
+        wxArrayString paths;
+        ASSERT_TRUE(OdParseUriList(uris, paths)) << uris;
+        EXPECT_EQ(pagestest::Vector(paths), std::vector<wxString>{root + "/a.txt"});
+    }
+}

@@ -2,7 +2,10 @@
 #include "FileOpsTestUtil.h"
 #include "TestHarness.h"
 #include "frame/OdMenus.h"
+#include "pages/OdI_DirCtrl.h"
 #include "pages/OdInterFace_Edit.h"
+#include "search/OdFindListCtrl.h"
+#include "search/OdFindTextDlg.h"
 #include "platform/OdFileTransfer.h"
 #include "platform/OdSafeWrite.h"
 #include "tree/OdTreeItemData.h"
@@ -126,6 +129,54 @@ TEST_F(FileOpsTest, EraseSendsItemsToTheTrashAndRefusesTheRoot)
     Select("");
     wxTEST_DIALOG(Command(CMD_ERASE), ExpectMessage(124));
     EXPECT_TRUE(wxFileExists(root + "/a.txt"));
+}
+
+// The path line and the folder pane show the parent after the folder they showed (or one above it)
+// went to the trash, for a folder chosen in the tree and for one reached by a click on its row alike.
+TEST_F(FileOpsTest, ErasingTheShownFolderShowsItsParent)
+{
+    Build();
+    // The items the folder pane lists, by their paths.
+    const auto paneRows = [&] {
+        auto* folderPane = static_cast<OdI_DirCtrl*>(page->GetEditors().Get(page->GetEditors().GetCount() - 1));
+        std::vector<wxString> rows;
+        for (const wxTreeItemId item : folderPane->GetPane()->GetResults())
+            rows.push_back(tree->GetItemDataOf(item)->path);
+        EXPECT_EQ(folderPane->GetPane()->GetResultList()->GetItemCount(), static_cast<int>(rows.size()));
+        return rows;
+    };
+    struct Case {
+        const char* shown;    // the folder open on the page
+        const char* erased;   // what goes to the trash
+        bool folder;
+        const char* after;    // the folder shown then
+    };
+    const Case cases[] = {
+        {"sub/inner", "sub/inner", true, "sub"},
+        {"sub/inner", "sub", true, ""},      // a folder above the shown one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.erased);
+        pagestest::MakeFolder(root + "/sub/inner");
+        testutil::WriteBytes(root + "/sub/c.txt", "c");
+        tree->RefreshItem(tree->GetRootItem());
+        tree->Expand(Item("sub"));
+        pagestest::ClickItem(tree, Item(c.shown));
+        ASSERT_TRUE(testutil::YieldUntil([&] { return Shown() == root + "/" + c.shown; }));
+        // Erased through the context menu of its row, which leaves the selection as it is.
+        wxTEST_DIALOG(tree->RunContextCommand(Item(c.erased), CMD_ERASE),
+                      ExpectEraseQuestion({{wxString(c.erased).AfterLast('/'), c.folder}}, wxID_YES));
+        EXPECT_FALSE(wxDirExists(root + "/" + c.erased));
+        const wxString parent = wxString(c.after).empty() ? root : root + "/" + c.after;
+        EXPECT_EQ(Shown(), parent);
+        EXPECT_EQ(tree->GetCurrentItem(), Item(c.after));
+        wxArrayTreeItemIds selected;
+        EXPECT_EQ(tree->GetSelections(selected), 1u);
+        std::vector<wxString> expectedRows;
+        for (const wxString& label : pagestest::ChildLabels(tree, Item(c.after)))
+            expectedRows.push_back(parent + "/" + label);
+        EXPECT_EQ(paneRows(), expectedRows) << "the folder pane lists the parent's contents";
+    }
 }
 
 TEST_F(FileOpsTest, AnItemTheTrashRefusesStaysAndIsNamed)
@@ -348,35 +399,6 @@ TEST_F(FileOpsTest, RenameCommandNeedsAnItem)
     Build();
     tree->UnselectAll();
     wxTEST_DIALOG(Command(CMD_RENAME), ExpectMessage(105));
-}
-
-TEST_F(FileOpsTest, ACtrlDragWithTheMouseCopies)
-{
-    Build();
-    pagestest::WaitShown(frame);
-    const wxTreeItemId a = Item("a.txt");
-    tree->EnsureVisible(Item("sub"));
-    wxRect from, to;
-    ASSERT_TRUE(tree->GetBoundingRect(a, from, true));
-    ASSERT_TRUE(tree->GetBoundingRect(Item("sub"), to, true));
-    const wxPoint start = tree->ClientToScreen(from.GetPosition() + wxPoint(6, from.height / 2));
-    const wxPoint end = tree->ClientToScreen(to.GetPosition() + wxPoint(6, to.height / 2));
-    wxUIActionSimulator sim;
-    sim.MouseMove(start);
-    wxYield();
-    sim.KeyDown(WXK_CONTROL);
-    sim.MouseDown();
-    for (int step = 1; step <= 10; ++step) {
-        sim.MouseMove(start + (end - start) * step / 10);
-        wxYield();
-    }
-    sim.MouseUp();
-    EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(root + "/sub/a.txt"); }));
-    sim.KeyUp(WXK_CONTROL);
-    wxYield();
-    EXPECT_EQ(ReadBytes(root + "/sub/a.txt"), "a.txt\n");
-    EXPECT_EQ(ReadBytes(root + "/a.txt"), "a.txt\n") << "Ctrl at the drop copies";
-    EXPECT_TRUE(Item("sub/a.txt").IsOk());
 }
 
 // Through real input: a folder holding a note is clicked, Ctrl+D makes a folder in it, Ctrl+E erases.

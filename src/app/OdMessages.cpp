@@ -243,6 +243,8 @@ const OdMessageEntry messageTable[] = {
     {197, 0, L"次の項目をごみ箱へ移動します:", L"This goes to the trash:"},
     {198, 0, L"次の %lu 個の項目をごみ箱へ移動します:", L"These %lu items go to the trash:"},
     {199, 0, L"ほか %lu 個", L"and %lu more"},
+    // File lists shared with the desktop's file managers.
+    {250, 256, L"クリップボードにファイルがありません。", L"The clipboard holds no files."},
 };
 // clang-format on
 

@@ -2,6 +2,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dnd.h>
 
 #include <glib.h>
 
@@ -11,6 +12,8 @@ namespace {
 
 const char* const CopiedFilesFormat = "x-special/gnome-copied-files";
 const char* const UriListFormat = "text/uri-list";
+// KDE's file managers mark a cut by "1" in this format beside the uri-list.
+const char* const KdeCutFormat = "application/x-kde-cutselection";
 
 // A file URI names this machine when it has no host, "localhost" or this host's name.
 bool IsLocalHost(const char* host)
@@ -107,23 +110,54 @@ bool OdParseCopiedFiles(const std::string& data, wxArrayString& paths, bool& mov
     return true;
 }
 
-OdRet PutFilesOnClipboard(const wxArrayString& paths, bool move)
+namespace {
+
+// The paths as a text/uri-list and as plain text (one a line); null when a path has no file URI.
+std::unique_ptr<wxDataObjectComposite> NewFileList(const wxArrayString& paths)
 {
     wxString text;
     for (const wxString& path : paths) {
         if (OdFileUri(path).empty())
-            return OdRet::Failure();
+            return nullptr;
         text += (text.empty() ? "" : "\n") + path;
     }
-    const std::string copied = OdFormatCopiedFiles(paths, move), uris = OdFormatUriList(paths);
+    const std::string uris = OdFormatUriList(paths);
     auto composite = std::make_unique<wxDataObjectComposite>();
+    auto* uriList = new wxCustomDataObject(wxDataFormat(UriListFormat));
+    uriList->SetData(uris.size(), uris.data());
+    composite->Add(uriList, true);
+    composite->Add(new wxTextDataObject(text));
+    return composite;
+}
+
+}  // namespace
+
+bool OdDragFilesOut(wxWindow* source, const wxArrayString& paths)
+{
+    std::unique_ptr<wxDataObjectComposite> files = NewFileList(paths);
+    if (!files || paths.empty())
+        return false;
+    wxDropSource drag(*files, source);
+    // Only a copy is offered: the notes stay where they are, whatever the other window does.
+    const wxDragResult result = drag.DoDragDrop(wxDrag_CopyOnly);
+    return result == wxDragCopy || result == wxDragMove || result == wxDragLink;
+}
+
+OdRet PutFilesOnClipboard(const wxArrayString& paths, bool move)
+{
+    std::unique_ptr<wxDataObjectComposite> composite = NewFileList(paths);
+    if (!composite)
+        return OdRet::Failure();
+    // File managers read the cut or copy marker first.
+    const std::string copied = OdFormatCopiedFiles(paths, move);
     auto* gnome = new wxCustomDataObject(wxDataFormat(CopiedFilesFormat));
     gnome->SetData(copied.size(), copied.data());
     composite->Add(gnome, true);
-    auto* uriList = new wxCustomDataObject(wxDataFormat(UriListFormat));
-    uriList->SetData(uris.size(), uris.data());
-    composite->Add(uriList);
-    composite->Add(new wxTextDataObject(text));
+    if (move) {
+        auto* kdeCut = new wxCustomDataObject(wxDataFormat(KdeCutFormat));
+        kdeCut->SetData(1, "1");
+        composite->Add(kdeCut);
+    }
 
     wxClipboardLocker lock;
     if (!lock)

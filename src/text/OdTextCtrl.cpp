@@ -4,12 +4,15 @@
 #include "app/OndrelApp.h"
 #include "frame/OdMenus.h"
 #include "frame/OdShell.h"
+#include "platform/OdClipboardFiles.h"
 #include "settings/OdSettings.h"
 #include "text/OdLineScan.h"
 #include "text/OdTextFile.h"
 #include "text/OdTextLink.h"
 #include "tree/OdFileKind.h"
 
+#include <wx/dataobj.h>
+#include <wx/dnd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -39,10 +42,56 @@ bool IsFinalRow(const OdGtkTextView::Row& row, long last)
     return row.next <= row.start || (row.next >= last && row.textEnd >= row.next);
 }
 
+// Files dragged in from a file manager. The list is read as the raw text/uri-list (the toolkit's own
+// file list misreads LF-separated lists); while the drag is over the editor the caret shows where the
+// paths will go, and it goes back when the drag leaves without a drop.
+class PathDropTarget : public wxDropTarget {
+public:
+    explicit PathDropTarget(OdTextCtrl* editor)
+        : wxDropTarget(new wxCustomDataObject(wxDataFormat("text/uri-list"))), editor(editor)
+    {
+    }
+
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override
+    {
+        caretBefore = editor->GetInsertionPoint();
+        return OnDragOver(x, y, def);
+    }
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override
+    {
+        if (!editor->IsEditable() || def == wxDragNone)
+            return wxDragNone;
+        editor->GetView().SetInsertionPoint(editor->GetView().NearestPositionAtPoint(wxPoint(x, y)));
+        return wxDragCopy;
+    }
+    void OnLeave() override
+    {
+        if (caretBefore >= 0)
+            editor->GetView().SetInsertionPoint(caretBefore);
+        caretBefore = -1;
+    }
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override
+    {
+        caretBefore = -1;
+        if (def == wxDragNone || !GetData())
+            return wxDragNone;
+        auto* object = static_cast<wxCustomDataObject*>(GetDataObject());
+        wxArrayString paths;
+        if (!OdParseUriList(std::string(static_cast<const char*>(object->GetData()), object->GetSize()), paths))
+            return wxDragNone;
+        editor->DropFiles(paths, wxPoint(x, y));
+        // The paths were written; the files themselves stay where they are.
+        return wxDragCopy;
+    }
+
+private:
+    OdTextCtrl* editor;
+    long caretBefore = -1;
+};
+
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(OdTextCtrl, OdRichTextCtrl)
-    EVT_DROP_FILES(OdTextCtrl::OnDropFiles)
     EVT_TEXT_URL(wxID_ANY, OdTextCtrl::OnUrl)
     EVT_CONTEXT_MENU(OdTextCtrl::OnContextMenu)
     EVT_MENU(CMD_UNDO, OdTextCtrl::OnMenuCommand)
@@ -58,7 +107,7 @@ OdTextCtrl::OdTextCtrl(wxWindow* parent, OdSettings* settings)
                          wxALWAYS_SHOW_SB | wxBORDER_STATIC),
       settings(settings)
 {
-    DragAcceptFiles(true);
+    SetDropTarget(new PathDropTarget(this));
     // Before the control's own key handling, which would act on a held document's keys.
     Bind(wxEVT_KEY_DOWN, &OdTextCtrl::OnKeyWhileHeld, this);
 }
@@ -461,9 +510,9 @@ void OdTextCtrl::DoubleClickAt(const wxPoint& point)
     SetFocus();
 }
 
-void OdTextCtrl::DropFiles(const wxArrayString& paths)
+void OdTextCtrl::DropFiles(const wxArrayString& paths, const wxPoint& at)
 {
-    GetView().SetInsertionPoint(GetView().NearestPositionAtPoint(GetLastMotionPoint()));
+    GetView().SetInsertionPoint(GetView().NearestPositionAtPoint(at));
     if (IsEditable()) {
         wxString text;
         for (const wxString& path : paths)
@@ -472,14 +521,6 @@ void OdTextCtrl::DropFiles(const wxArrayString& paths)
             WriteText(text);
     }
     SetFocus();
-}
-
-void OdTextCtrl::OnDropFiles(wxDropFilesEvent& event)
-{
-    wxArrayString paths;
-    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
-        paths.Add(event.GetFiles()[i]);
-    DropFiles(paths);
 }
 
 void OdTextCtrl::OnUrl(wxTextUrlEvent& event)

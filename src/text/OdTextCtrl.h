@@ -71,8 +71,8 @@ public:
     // Opens the link under a text-window point, else shows message 113 for a missing path line or
     // selects the word there.
     void DoubleClickAt(const wxPoint& point);
-    // Puts the caret under the last mouse position and writes each path and a line feed there.
-    void DropFiles(const wxArrayString& paths);
+    // Puts the caret at the text-window point of the drop and writes each path and a line feed there.
+    void DropFiles(const wxArrayString& paths, const wxPoint& at);
 
     void OnParagraphUp() override;
     void OnParagraphDown() override;
@@ -87,7 +87,6 @@ protected:
 
 private:
     const OdSettings& Settings() const;
-    void OnDropFiles(wxDropFilesEvent& event);
     void OnUrl(wxTextUrlEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnMenuCommand(wxCommandEvent& event);

@@ -28,6 +28,26 @@ bool StartsWithLinkScheme(const wxString& token)
     return false;
 }
 
+bool IsHexDigit(wxUniChar c)
+{
+    const wxUint32 v = c.GetValue();
+    return (v >= '0' && v <= '9') || (v >= 'a' && v <= 'f') || (v >= 'A' && v <= 'F');
+}
+
+// The first `length` characters of `token` end inside a percent escape ("%" and two hex digits) that
+// the token completes: such a prefix is no address of its own, but a longer one may be.
+bool EndsInsideEscape(const wxString& token, size_t length)
+{
+    for (size_t back = 1; back <= 2 && back <= length; ++back) {
+        const size_t percent = length - back;
+        if (token[percent] != '%' || percent + 2 >= token.length())
+            continue;
+        if (IsHexDigit(token[percent + 1]) && IsHexDigit(token[percent + 2]))
+            return true;
+    }
+    return false;
+}
+
 bool IsNetworkLink(const wxString& token)
 {
     if (token.length() <= 2)
@@ -80,8 +100,11 @@ wxString OdUrlPrefix(const wxString& token)
     for (size_t k = 1; k <= usable; ++k) {
         const wxString prefix = token.substr(0, k);
         wxURI uri;
-        if (!uri.Create(prefix) || uri.BuildURI() != prefix)
+        if (!uri.Create(prefix) || uri.BuildURI() != prefix) {
+            if (EndsInsideEscape(token, k))
+                continue;
             break;
+        }
         if (!uri.HasScheme() || !(uri.HasServer() || uri.HasPath()))
             continue;
         const wxString scheme = uri.GetScheme().Lower();
@@ -99,6 +122,20 @@ std::vector<OdLinkRange> OdFindLinks(const wxString& text, const wxString& noteF
 {
     std::vector<OdLinkRange> links;
     const long length = static_cast<long>(text.length());
+    // A line that is exactly an existing path is that path, spaces and all.
+    long lineStart = 0, lineEnd = length;
+    while (lineStart < lineEnd && IsWhite(text[lineStart]))
+        ++lineStart;
+    while (lineEnd > lineStart && IsWhite(text[lineEnd - 1]))
+        --lineEnd;
+    const wxString line = text.substr(lineStart, lineEnd - lineStart);
+    if (OdLooksLikePath(line)) {
+        const wxString path = OdPathOfToken(line, noteFolder);
+        if (!path.empty() && exists(path)) {
+            links.push_back({lineStart, lineEnd, path});
+            return links;
+        }
+    }
     long chunkStart = 0;
     while (chunkStart < length) {
         if (IsWhite(text[chunkStart])) {

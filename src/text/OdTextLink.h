@@ -19,6 +19,7 @@ wxString OdPathOfToken(const wxString& token, const wxString& noteFolder);
 
 // The longest prefix of `token` that reads back unchanged through the URI parser with a scheme of
 // the link list (https, http, ftp, mailto, news, telnet) and a server or a path; empty when none.
+// A percent escape is read whole: a prefix ending inside one does not end the address.
 wxString OdUrlPrefix(const wxString& token);
 
 // A link in a text: columns [start, end) and what opening it opens (the address or the path).
@@ -28,7 +29,8 @@ struct OdLinkRange {
     wxString target;
 };
 
-// Every link of `text`, left to right. Tokens run to the next white space and start at the start of a
+// Every link of `text`, left to right. A text that is, trimmed, exactly an existing path (spaces and
+// all) is that one link. Otherwise tokens run to the next white space and start at the start of a
 // white-space separated chunk or right after a character of code 128 or above (so a web address
 // written straight after Japanese text is found). A token's longest address prefix is a link; else
 // the token when it names an existing path (OdPathOfToken), or when it is a network path: two

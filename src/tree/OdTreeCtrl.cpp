@@ -4,6 +4,7 @@
 #include "app/OdMessages.h"
 #include "frame/OdMenus.h"
 #include "pages/OdPanel.h"
+#include "platform/OdClipboardFiles.h"
 #include "settings/OdSettings.h"
 #include "tree/OdFileKind.h"
 #include "tree/OdMissingRootDlg.h"
@@ -91,7 +92,6 @@ wxBEGIN_EVENT_TABLE(OdTreeCtrl, wxTreeCtrl)
     EVT_RIGHT_UP(OdTreeCtrl::OnRightUp)
     EVT_ENTER_WINDOW(OdTreeCtrl::OnMouseEnter)
     EVT_TREE_BEGIN_DRAG(treeId, OdTreeCtrl::OnBeginDrag)
-    EVT_TREE_END_DRAG(treeId, OdTreeCtrl::OnEndDrag)
     EVT_TREE_BEGIN_LABEL_EDIT(treeId, OdTreeCtrl::OnBeginLabelEdit)
     EVT_TREE_END_LABEL_EDIT(treeId, OdTreeCtrl::OnEndLabelEdit)
 wxEND_EVENT_TABLE()
@@ -436,6 +436,11 @@ void OdTreeCtrl::SelectOnly(const wxTreeItemId& item, bool select, bool unselect
         if (!SelectionChanged(oldItem, item))
             return;
     }
+    MarkSelection(item, select, unselectOthers);
+}
+
+void OdTreeCtrl::MarkSelection(const wxTreeItemId& item, bool select, bool unselectOthers)
+{
     OdTreeSelectionGuard guard(this);
     if (unselectOthers)
         UnselectAll();
@@ -683,20 +688,20 @@ void OdTreeCtrl::RemoveItem(const wxTreeItemId& item)
 
 void OdTreeCtrl::ReopenItem(const wxTreeItemId& item)
 {
-    if (item.IsOk())
-        SelectionChanged(wxTreeItemId(), item);
+    // What the program opens after a drop or a paste is what the next command acts on: alone.
+    if (item.IsOk() && SelectionChanged(wxTreeItemId(), item))
+        MarkSelection(item, true, true);
 }
 
 void OdTreeCtrl::OnBeginDrag(wxTreeEvent& event)
 {
-    if (fileOps->BeginDrag(event.GetItem(), wxGetKeyState(WXK_CONTROL)))
-        event.Allow();
-}
-
-void OdTreeCtrl::OnEndDrag(wxTreeEvent& event)
-{
-    // Copy or move is decided by Ctrl at the drop, not at the start.
-    fileOps->EndDrag(event.GetItem(), wxGetKeyState(WXK_CONTROL));
+    // The drag is the desktop's, not the control's own: the items travel as files to whatever window
+    // takes them, and only a drop on this tree (OdTreeDropTarget) moves or copies them here. A drag
+    // released anywhere else leaves the notes as they are.
+    if (!fileOps->BeginDrag(event.GetItem(), wxGetKeyState(WXK_CONTROL)))
+        return;
+    OdDragFilesOut(this, fileOps->DraggedPaths());
+    fileOps->EndDrag();
 }
 
 void OdTreeCtrl::OnBeginLabelEdit(wxTreeEvent& event)

@@ -73,7 +73,7 @@ public:
     // Deletes an item (and its children) without running any selection handling; never the root.
     void RemoveItem(const wxTreeItemId& item);
     // Runs the selection handling for the item with no item being left: the current document is
-    // saved and the item opened again.
+    // saved and the item opened again, and it becomes the only selection.
     void ReopenItem(const wxTreeItemId& item);
 
 protected:
@@ -91,6 +91,8 @@ private:
     // False when the new item was removed while opening.
     bool SelectionChanged(const wxTreeItemId& oldItem, const wxTreeItemId& newItem);
     void RemoveAndSelectParent(const wxTreeItemId& item);
+    // Every selection the program makes ends here: the item marked, alone when asked.
+    void MarkSelection(const wxTreeItemId& item, bool select, bool unselectOthers);
     void ShowContextMenu(const wxPoint& at);
 
     void OnItemExpanding(wxTreeEvent& event);
@@ -103,7 +105,6 @@ private:
     void OnRightUp(wxMouseEvent& event);
     void OnMouseEnter(wxMouseEvent& event);
     void OnBeginDrag(wxTreeEvent& event);
-    void OnEndDrag(wxTreeEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnEndLabelEdit(wxTreeEvent& event);
 

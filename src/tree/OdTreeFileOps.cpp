@@ -299,7 +299,8 @@ void OdTreeFileOps::EraseSelected()
     // and nothing is left to be written back to its old place afterwards.
     if (!page->SaveBeforeTouching(PathsOf(items)))
         return;
-    wxTreeItemId afterOpenGone;
+    wxTreeItemId afterShownGone;
+    bool openGone = false;
     for (const wxTreeItemId& item : items) {
         // Asked anew for each item: the page forgets its document when the document's item goes.
         OdTreeItemData* open = page->GetCurrentItem();
@@ -319,16 +320,18 @@ void OdTreeFileOps::EraseSelected()
                 continue;
             }
         }
-        if (holdsOpen)
-            afterOpenGone = tree->GetItemParent(item);
+        // The path line and the folder pane must not go on showing what went to the trash.
+        if (holdsOpen || IsAtOrBelow(page->GetPathLine()->GetValue(), data->path))
+            afterShownGone = tree->GetItemParent(item);
+        openGone = openGone || holdsOpen;
         tree->RemoveItem(item);
     }
-    if (afterOpenGone.IsOk()) {
-        // Nothing of the erased document may be saved again: the page shows its folder instead.
+    // Nothing of the erased document may be saved again: the page shows its folder instead.
+    if (openGone)
         if (OdInterFace_Edit* editor = page->GetCurrentEditor())
             editor->MarkSaved();
-        tree->SelectOnly(afterOpenGone, true, true);
-    }
+    if (afterShownGone.IsOk())
+        tree->SelectOnly(afterShownGone, true, true);
 }
 
 void OdTreeFileOps::ReportTrashFailure(const wxString& path, const wxString& reason)
@@ -545,21 +548,27 @@ void OdTreeFileOps::PasteFiles()
         return;
     wxArrayString sources;
     bool move = false;
-    if (!GetFilesFromClipboard(sources, move).Ok())
+    if (!GetFilesFromClipboard(sources, move).Ok()) {
+        OdMessageBox(250);
         return;
+    }
     // The copies are made from what is on disk: the open document's edits go there first.
     if (!page->SaveBeforeTouching(sources))
         return;
     const std::vector<OdBatchItem> done = OdPasteInto(sources, folderData->path, settings);
-    const bool failed = OdCountOutcome(done, OdBatchOutcome::Failed) > 0;
-    if (failed)
-        OdMessageBox(117);
+    wxString failedNames;
+    for (const OdBatchItem& item : done)
+        if (item.outcome == OdBatchOutcome::Failed)
+            failedNames += "\n" + item.source;
+    if (!failedNames.empty())
+        OdMessageBoxText(117, OdMsg(117) + failedNames);
     if (OdCountOutcome(done, OdBatchOutcome::Skipped) > 0)
         OdMessageBox(116);
     tree->RefreshItem(folderItem);
     tree->ReopenItem(folderItem);
     tree->Expand(folderItem);
-    if (!move || failed)
+    // A move goes item by item: what was copied leaves its old place, what failed stays there.
+    if (!move)
         return;
     wxArrayString copied, trashed;
     for (const OdBatchItem& item : done)
@@ -661,11 +670,32 @@ bool OdTreeFileOps::BeginDrag(const wxTreeItemId& item, bool ctrlDown)
     return true;
 }
 
-void OdTreeFileOps::EndDrag(const wxTreeItemId& target, bool copy)
+wxArrayString OdTreeFileOps::DraggedPaths() const
+{
+    wxArrayString paths;
+    for (const wxTreeItemId& item : dragged)
+        if (OdTreeItemData* data = tree->GetItemDataOf(item); data && !data->path.empty())
+            paths.Add(data->path);
+    return paths;
+}
+
+void OdTreeFileOps::DroppedOnTree(const wxTreeItemId& target, bool copy)
+{
+    if (!IsDragging())
+        return;
+    dropTarget = target;
+    dropCopies = copy;
+}
+
+void OdTreeFileOps::EndDrag()
 {
     dragEnabled = true;
     std::vector<wxTreeItemId> items;
     items.swap(dragged);
+    const wxTreeItemId target = dropTarget;
+    const bool copy = dropCopies;
+    dropTarget = wxTreeItemId();
+    dropCopies = false;
     if (!target.IsOk())
         return;
     // Only items the tree still holds: something may have removed one while the drag ran.

@@ -51,10 +51,17 @@ public:
     void CutFiles(OdPtrArray& cutItems);
     // Command 14: copies (or, for a cut list, moves) the clipboard's files into the current folder.
     void PasteFiles();
-    // A drag begins on `item`: false refuses it (the root, or a drag already running).
+    // A drag begins on `item`: false refuses it (the root, or a drag already running). The dragged
+    // items are the selection then.
     bool BeginDrag(const wxTreeItemId& item, bool ctrlDown);
-    // The drag ended on `target` (none: outside any item).
-    void EndDrag(const wxTreeItemId& target, bool copy);
+    bool IsDragging() const { return !dragEnabled; }
+    wxArrayString DraggedPaths() const;
+    // The running drag was dropped on `target` of this tree; the items move (or, with `copy`, are
+    // copied) there when the drag ends.
+    void DroppedOnTree(const wxTreeItemId& target, bool copy);
+    // The drag ended: moves or copies the items when they were dropped on this tree, and does nothing
+    // when they went to another window or nowhere.
+    void EndDrag();
     // Moves, or copies with `copy`, the items into the target's folder (messages 101, 103, 104).
     void MoveByDrag(const std::vector<wxTreeItemId>& items, const wxTreeItemId& target, bool copy);
     // Files dropped from a file manager at a point of the tree (client coordinates).
@@ -92,4 +99,6 @@ private:
     OdSettings& settings;
     bool dragEnabled = true;
     std::vector<wxTreeItemId> dragged;
+    wxTreeItemId dropTarget;
+    bool dropCopies = false;
 };
