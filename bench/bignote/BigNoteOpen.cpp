@@ -15,18 +15,14 @@
 #include "settings/OdSettings.h"
 #include "text/OdTextCtrl.h"
 
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <gdk/gdkx.h>
+// After the program's headers: X11's macros (None, Success) would clash with their names.
+#include "OpenMeasure.h"
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,33 +37,7 @@
 
 namespace {
 
-constexpr int WindowWidth = 800;
-constexpr int WindowHeight = 700;
-// Work in the watch after the loop first ran dry above this means the open was not over.
-constexpr double SettledCpuMs = 30.0;
-constexpr int WatchMs = 1000;
-constexpr int TypingTimeoutMs = 5000;
-
-long long NowNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-double CpuMs()
-{
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000.0 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000.0;
-}
-
-long PeakRssKb()
-{
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return use.ru_maxrss;
-}
+using namespace bignote;
 
 // ---------------------------------------------------------------------------------------------
 // The note
@@ -112,137 +82,6 @@ bool WriteFile(const std::string& path, const std::string& bytes)
         return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
-}
-
-// ---------------------------------------------------------------------------------------------
-// What a child measures
-
-struct Figures {
-    double cpuMs = 0;
-    long rssKb = 0;
-    double shownMs = -1;
-    double typedMs = -1;
-};
-
-class Measure {
-public:
-    Measure(long long startNs, std::function<void()> quit) : startNs(startNs), quit(std::move(quit)) {}
-
-    // The text view to watch; the text is in it and the window is about to show.
-    void Watch(GtkTextView* view)
-    {
-        textView = view;
-        buffer = gtk_text_view_get_buffer(view);
-        drawHandler = g_signal_connect_after(view, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer self) {
-                                                 static_cast<Measure*>(self)->OnDraw();
-                                                 return FALSE;
-                                             }),
-                                             this);
-    }
-
-    const Figures& Result() const { return figures; }
-
-private:
-    double SinceStartMs() const { return (NowNs() - startNs) / 1e6; }
-
-    void OnDraw()
-    {
-        if (figures.shownMs < 0) {
-            figures.shownMs = SinceStartMs();
-            g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer self) {
-                static_cast<Measure*>(self)->Type();
-                return G_SOURCE_REMOVE;
-            }, this, nullptr);
-        } else if (typedChanged && figures.typedMs < 0) {
-            figures.typedMs = SinceStartMs();
-            StartIdleWatch();
-        }
-    }
-
-    // A real key through the X server, into the text view under the pointer.
-    void Type()
-    {
-        GtkWidget* widget = GTK_WIDGET(textView);
-        gtk_widget_grab_focus(widget);
-        GdkWindow* window = gtk_text_view_get_window(textView, GTK_TEXT_WINDOW_TEXT);
-        Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
-        int x = 0, y = 0;
-        gdk_window_get_origin(window, &x, &y);
-        XSetInputFocus(display, GDK_WINDOW_XID(gtk_widget_get_window(gtk_widget_get_toplevel(widget))),
-                       RevertToParent, CurrentTime);
-        XTestFakeMotionEvent(display, -1, x + 40, y + 10, CurrentTime);
-        changedHandler = g_signal_connect_swapped(buffer, "changed", G_CALLBACK(+[](gpointer self) {
-                                                      static_cast<Measure*>(self)->typedChanged = true;
-                                                  }),
-                                                  this);
-        const KeyCode key = XKeysymToKeycode(display, XK_x);
-        XTestFakeKeyEvent(display, key, True, CurrentTime);
-        XTestFakeKeyEvent(display, key, False, CurrentTime);
-        XFlush(display);
-        g_timeout_add(TypingTimeoutMs, +[](gpointer self) {
-            auto* measure = static_cast<Measure*>(self);
-            if (measure->figures.typedMs < 0 && !measure->watching)
-                measure->StartIdleWatch();
-            return G_SOURCE_REMOVE;
-        }, this);
-    }
-
-    void StartIdleWatch()
-    {
-        if (watching)
-            return;
-        watching = true;
-        g_signal_handler_disconnect(buffer, changedHandler);
-        WaitForDryLoop();
-    }
-
-    void WaitForDryLoop()
-    {
-        g_idle_add_full(G_PRIORITY_LOW + 100, +[](gpointer self) {
-            auto* measure = static_cast<Measure*>(self);
-            measure->quietCpuMs = CpuMs();
-            g_timeout_add(WatchMs, +[](gpointer self) {
-                static_cast<Measure*>(self)->AfterWatch();
-                return G_SOURCE_REMOVE;
-            }, measure);
-            return G_SOURCE_REMOVE;
-        }, this, nullptr);
-    }
-
-    void AfterWatch()
-    {
-        if (CpuMs() - quietCpuMs > SettledCpuMs) {
-            WaitForDryLoop();
-            return;
-        }
-        g_signal_handler_disconnect(textView, drawHandler);
-        figures.cpuMs = quietCpuMs;
-        figures.rssKb = PeakRssKb();
-        quit();
-    }
-
-    long long startNs;
-    std::function<void()> quit;
-    GtkTextView* textView = nullptr;
-    GtkTextBuffer* buffer = nullptr;
-    gulong drawHandler = 0;
-    gulong changedHandler = 0;
-    bool typedChanged = false;
-    bool watching = false;
-    double quietCpuMs = 0;
-    Figures figures;
-};
-
-void PrintFigures(const Figures& f, const std::string& font, int wrap)
-{
-    std::printf("RESULT %.1f %ld %.1f %.1f %d %s\n", f.cpuMs, f.rssKb, f.shownMs, f.typedMs, wrap, font.c_str());
-    std::fflush(stdout);
-}
-
-void QuietBlink()
-{
-    // Blinking redraws the caret line twice a second for both variants alike; it is not the open.
-    g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", FALSE, nullptr);
 }
 
 // The plain-text editor, set up and loading the note as a page does when a note is selected.
@@ -292,44 +131,6 @@ int RunEditor(const std::string& path, long long startNs)
     std::_Exit(0);
 }
 
-// A bare text view in a scrolled window, the same font and wrapping, the text set once.
-int RunPlain(const std::string& path, bool shiftJis, long long startNs, const std::string& font, int wrap)
-{
-    gtk_init(nullptr, nullptr);
-    QuietBlink();
-    gchar* bytes = nullptr;
-    gsize length = 0;
-    if (!g_file_get_contents(path.c_str(), &bytes, &length, nullptr))
-        return 2;
-    if (shiftJis) {
-        gchar* utf8 = g_convert(bytes, static_cast<gssize>(length), "UTF-8", "CP932", nullptr, &length, nullptr);
-        g_free(bytes);
-        if (!utf8)
-            return 2;
-        bytes = utf8;
-    }
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), WindowWidth, WindowHeight);
-    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-    GtkWidget* view = gtk_text_view_new();
-    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view), static_cast<GtkWrapMode>(wrap));
-    PangoFontDescription* description = pango_font_description_from_string(font.c_str());
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gtk_widget_override_font(view, description);
-    G_GNUC_END_IGNORE_DEPRECATIONS
-    pango_font_description_free(description);
-    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), bytes, static_cast<gint>(length));
-    g_free(bytes);
-    gtk_container_add(GTK_CONTAINER(scrolled), view);
-    gtk_container_add(GTK_CONTAINER(window), scrolled);
-    Measure measure(startNs, [] { gtk_main_quit(); });
-    measure.Watch(GTK_TEXT_VIEW(view));
-    gtk_widget_show_all(window);
-    gtk_main();
-    PrintFigures(measure.Result(), font, wrap);
-    std::_Exit(0);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The driver
 
@@ -340,7 +141,7 @@ struct ChildResult {
     std::string font;
 };
 
-ChildResult RunChild(const std::string& self, const std::vector<std::string>& args)
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args)
 {
     ChildResult result;
     int out[2];
@@ -353,11 +154,11 @@ ChildResult RunChild(const std::string& self, const std::vector<std::string>& ar
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        std::vector<char*> argv{const_cast<char*>(self.c_str())};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (std::string& a : all)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(self.c_str(), argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -414,6 +215,8 @@ std::vector<Note> WriteNotes(const std::string& folder)
 
 int Drive(const std::string& self, int rounds)
 {
+    // The bare text view is a program of its own, built from GTK alone.
+    const std::string floor = self.substr(0, self.rfind('/') + 1) + "ondrel_bignote_floor";
     char folderTemplate[] = "/tmp/ondrel-bignote-XXXXXX";
     if (!mkdtemp(folderTemplate))
         return 1;
@@ -438,8 +241,8 @@ int Drive(const std::string& self, int rounds)
             } else {
                 ++failures;
             }
-            const ChildResult plain = RunChild(
-                self, {"--plain", note.path, note.shiftJis ? "sjis" : "utf8", font, std::to_string(wrap)});
+            const ChildResult plain =
+                RunChild(floor, {note.path, note.shiftJis ? "sjis" : "utf8", font, std::to_string(wrap)});
             if (plain.ok)
                 runs["plain"].push_back(plain.figures);
             else
@@ -480,12 +283,10 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "--editor")
         return RunEditor(args[1], std::stoll(args[2]));
-    // The notes alone, to open by hand or under a profiler: --editor <note> 0, --plain <note>
-    // utf8|sjis <font> <wrap mode> 0.
+    // The notes alone, to open by hand or under a profiler: --editor <note> 0 here, or
+    // ondrel_bignote_floor <note> utf8|sjis <font> <wrap mode> 0.
     if (args.size() == 2 && args[0] == "--write-notes")
         return WriteNotes(args[1]).empty() ? 1 : 0;
-    if (args.size() == 6 && args[0] == "--plain")
-        return RunPlain(args[1], args[2] == "sjis", std::stoll(args[5]), args[3], std::stoi(args[4]));
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "no display: run under xvfb-run\n");
         return 1;
