@@ -1,6 +1,7 @@
 // The floor for opening a big note: a bare GtkTextView in a scrolled window, with the font and
 // wrapping the editor uses, the text set once. GTK alone: nothing of the program is linked in.
-// Started by ondrel_bignote_bench:  ondrel_bignote_floor <note> utf8|sjis <font> <wrap mode> <start ns>
+// Started by ondrel_bignote_bench:
+//   ondrel_bignote_floor <note> utf8|sjis <font> <wrap mode> idle|typing <start ns>
 #include "OpenMeasure.h"
 
 #include <cstdlib>
@@ -11,7 +12,7 @@ using namespace bignote;
 namespace {
 
 // A bare text view in a scrolled window, the same font and wrapping, the text set once.
-int RunPlain(const std::string& path, bool shiftJis, long long startNs, const std::string& font, int wrap)
+int RunPlain(const std::string& path, bool shiftJis, bool typing, long long startNs, const std::string& font, int wrap)
 {
     gtk_init(nullptr, nullptr);
     QuietBlink();
@@ -40,7 +41,7 @@ int RunPlain(const std::string& path, bool shiftJis, long long startNs, const st
     g_free(bytes);
     gtk_container_add(GTK_CONTAINER(scrolled), view);
     gtk_container_add(GTK_CONTAINER(window), scrolled);
-    Measure measure(startNs, [] { gtk_main_quit(); });
+    Measure measure(startNs, typing, [] { gtk_main_quit(); });
     measure.Watch(GTK_TEXT_VIEW(view));
     gtk_widget_show_all(window);
     gtk_main();
@@ -52,7 +53,8 @@ int RunPlain(const std::string& path, bool shiftJis, long long startNs, const st
 
 int main(int argc, char** argv)
 {
-    if (argc != 6)
+    if (argc != 7)
         return 1;
-    return RunPlain(argv[1], std::string(argv[2]) == "sjis", std::atoll(argv[5]), argv[3], std::atoi(argv[4]));
+    return RunPlain(argv[1], std::string(argv[2]) == "sjis", std::string(argv[5]) == "typing", std::atoll(argv[6]),
+                    argv[3], std::atoi(argv[4]));
 }

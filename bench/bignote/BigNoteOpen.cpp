@@ -6,7 +6,9 @@
 // (--write-notes <folder> only writes the notes, for opening one under a profiler.)
 // It writes a note of 300,000 lines of mixed Japanese and ASCII (20 MiB in UTF-8, and the same text in
 // Shift-JIS), then opens each in a fresh process per variant and round (so that peak memory is that of
-// one open alone), rounds interleaved, and prints the medians.
+// one open alone), rounds interleaved, and prints the medians. "shown" is the first drawing of the
+// text, from the start of the process; "typed key" is when a key sent at that first drawing shows its
+// change, in runs of their own.
 //
 // "Until idle": a source of the lowest priority runs only when the main loop has nothing else ready,
 // which includes the text view's background layout of the whole text; after it ran, the loop is
@@ -85,7 +87,7 @@ bool WriteFile(const std::string& path, const std::string& bytes)
 }
 
 // The plain-text editor, set up and loading the note as a page does when a note is selected.
-int RunEditor(const std::string& path, long long startNs)
+int RunEditor(const std::string& path, bool typing, long long startNs)
 {
     static int argc = 1;
     static char name[] = "ondrel_bignote_bench";
@@ -116,7 +118,7 @@ int RunEditor(const std::string& path, long long startNs)
 
     OdTextCtrl* control = editor.GetControl();
     GtkTextView* view = GTK_TEXT_VIEW(control->GetConnectWidget());
-    Measure measure(startNs, [] { wxTheApp->ExitMainLoop(); });
+    Measure measure(startNs, typing, [] { wxTheApp->ExitMainLoop(); });
     measure.Watch(view);
     frame->Show();
     frame->Layout();
@@ -229,11 +231,11 @@ int Drive(const std::string& self, int rounds)
                 notes[0].bytes / 1048576.0, notes[1].bytes / 1048576.0, rounds);
     int failures = 0;
     for (const Note& note : notes) {
-        std::map<std::string, std::vector<Figures>> runs;
+        std::map<std::string, std::vector<Figures>> runs, typingRuns;
         std::string font = "Sans 10";
         int wrap = GTK_WRAP_CHAR;
         for (int round = 0; round < rounds; ++round) {
-            const ChildResult editor = RunChild(self, {"--editor", note.path});
+            const ChildResult editor = RunChild(self, {"--editor", note.path, "idle"});
             if (editor.ok) {
                 font = editor.font;
                 wrap = editor.wrap;
@@ -241,12 +243,25 @@ int Drive(const std::string& self, int rounds)
             } else {
                 ++failures;
             }
-            const ChildResult plain =
-                RunChild(floor, {note.path, note.shiftJis ? "sjis" : "utf8", font, std::to_string(wrap)});
+            const std::vector<std::string> floorArgs{note.path, note.shiftJis ? "sjis" : "utf8", font,
+                                                     std::to_string(wrap)};
+            auto withMode = [](std::vector<std::string> args, const char* mode) {
+                args.push_back(mode);
+                return args;
+            };
+            const ChildResult plain = RunChild(floor, withMode(floorArgs, "idle"));
             if (plain.ok)
                 runs["plain"].push_back(plain.figures);
             else
                 ++failures;
+            const ChildResult editorTyping = RunChild(self, {"--editor", note.path, "typing"});
+            const ChildResult plainTyping = RunChild(floor, withMode(floorArgs, "typing"));
+            for (const auto& [variant, run] : {std::pair{"editor", &editorTyping}, std::pair{"plain", &plainTyping}}) {
+                if (run->ok && run->figures.typedMs >= 0)
+                    typingRuns[variant].push_back(run->figures);
+                else
+                    ++failures;
+            }
         }
         std::printf("\n%s note (font \"%s\")\n", note.name.c_str(), font.c_str());
         std::printf("%-22s %14s %14s %14s %14s\n", "", "CPU to idle s", "peak RSS MB", "shown s", "typed key s");
@@ -257,8 +272,9 @@ int Drive(const std::string& self, int rounds)
                 cpu.push_back(f.cpuMs / 1000);
                 rss.push_back(f.rssKb / 1024.0);
                 shown.push_back(f.shownMs / 1000);
-                typed.push_back(f.typedMs / 1000);
             }
+            for (const Figures& f : typingRuns[variant])
+                typed.push_back(f.typedMs / 1000);
             medians[variant] = {Median(cpu), Median(rss), Median(shown), Median(typed)};
             std::printf("%-22s %14.2f %14.1f %14.2f %14.2f\n",
                         std::string(variant) == "editor" ? "plain-text editor" : "bare GtkTextView",
@@ -281,10 +297,10 @@ int Drive(const std::string& self, int rounds)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 3 && args[0] == "--editor")
-        return RunEditor(args[1], std::stoll(args[2]));
-    // The notes alone, to open by hand or under a profiler: --editor <note> 0 here, or
-    // ondrel_bignote_floor <note> utf8|sjis <font> <wrap mode> 0.
+    if (args.size() == 4 && args[0] == "--editor")
+        return RunEditor(args[1], args[2] == "typing", std::stoll(args[3]));
+    // The notes alone, to open by hand or under a profiler: --editor <note> idle 0 here, or
+    // ondrel_bignote_floor <note> utf8|sjis <font> <wrap mode> idle 0.
     if (args.size() == 2 && args[0] == "--write-notes")
         return WriteNotes(args[1]).empty() ? 1 : 0;
     if (!std::getenv("DISPLAY")) {

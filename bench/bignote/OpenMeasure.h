@@ -56,7 +56,13 @@ struct Figures {
 
 class Measure {
 public:
-    Measure(long long startNs, std::function<void()> quit) : startNs(startNs), quit(std::move(quit)) {}
+    // A typing run sends one key once the text shows and ends when the key's change is drawn; any
+    // other run waits for the idle loop. (A key typed while the text view still lays out the text
+    // makes a bare text view do several times the work, so the two are measured apart.)
+    Measure(long long startNs, bool typing, std::function<void()> quit)
+        : startNs(startNs), typing(typing), quit(std::move(quit))
+    {
+    }
 
     // The text view to watch; the text is in it and the window is about to show.
     void Watch(GtkTextView* view)
@@ -79,13 +85,17 @@ private:
     {
         if (figures.shownMs < 0) {
             figures.shownMs = SinceStartMs();
+            if (!typing) {
+                StartIdleWatch();
+                return;
+            }
             g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer self) {
                 static_cast<Measure*>(self)->Type();
                 return G_SOURCE_REMOVE;
             }, this, nullptr);
         } else if (typedChanged && figures.typedMs < 0) {
             figures.typedMs = SinceStartMs();
-            StartIdleWatch();
+            Finish(CpuMs());
         }
     }
 
@@ -111,19 +121,25 @@ private:
         XFlush(display);
         g_timeout_add(TypingTimeoutMs, +[](gpointer self) {
             auto* measure = static_cast<Measure*>(self);
-            if (measure->figures.typedMs < 0 && !measure->watching)
-                measure->StartIdleWatch();
+            if (measure->figures.typedMs < 0)
+                measure->Finish(CpuMs());
             return G_SOURCE_REMOVE;
         }, this);
     }
 
-    void StartIdleWatch()
+    void StartIdleWatch() { WaitForDryLoop(); }
+
+    void Finish(double cpuMs)
     {
-        if (watching)
+        if (finished)
             return;
-        watching = true;
-        g_signal_handler_disconnect(buffer, changedHandler);
-        WaitForDryLoop();
+        finished = true;
+        g_signal_handler_disconnect(textView, drawHandler);
+        if (changedHandler)
+            g_signal_handler_disconnect(buffer, changedHandler);
+        figures.cpuMs = cpuMs;
+        figures.rssKb = PeakRssKb();
+        quit();
     }
 
     void WaitForDryLoop()
@@ -145,20 +161,18 @@ private:
             WaitForDryLoop();
             return;
         }
-        g_signal_handler_disconnect(textView, drawHandler);
-        figures.cpuMs = quietCpuMs;
-        figures.rssKb = PeakRssKb();
-        quit();
+        Finish(quietCpuMs);
     }
 
     long long startNs;
+    bool typing;
     std::function<void()> quit;
     GtkTextView* textView = nullptr;
     GtkTextBuffer* buffer = nullptr;
     gulong drawHandler = 0;
     gulong changedHandler = 0;
     bool typedChanged = false;
-    bool watching = false;
+    bool finished = false;
     double quietCpuMs = 0;
     Figures figures;
 };
