@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libwxgtk3.2-dev libgtk-3-dev libx11-dev libxres-dev libglib2.0-dev libcairo2-dev libpango1.0-dev libxcursor-dev
+  libwxgtk3.2-dev libgtk-3-dev libx11-dev libxres-dev libxtst-dev libglib2.0-dev libcairo2-dev libpango1.0-dev libxcursor-dev
   adwaita-icon-theme
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev

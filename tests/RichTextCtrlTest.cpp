@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -506,6 +508,86 @@ TEST_F(RichTextCtrlTest, SetValueNormalisesLineEndsAndForgetsTheHistory)
     EXPECT_TRUE(ctrl->IsModified());
     ctrl->Undo();
     EXPECT_FALSE(ctrl->IsModified());
+}
+
+// Modified means different from the text last loaded or saved, however the text got there: typed
+// keys, programmatic edits, undo and redo.
+TEST_F(RichTextCtrlTest, ModifiedComparesTheTextWithTheSnapshot)
+{
+    struct Case {
+        const char* name;
+        std::function<void(OdRichTextCtrl*)> edit;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"nothing done", [](OdRichTextCtrl*) {}, false},
+        {"one letter for another, same length", [](OdRichTextCtrl* c) { c->Replace(1, 2, "X"); }, true},
+        {"two letters swapped", [](OdRichTextCtrl* c) { c->Replace(0, 2, "ba"); }, true},
+        {"a letter put in and taken out",
+         [](OdRichTextCtrl* c) {
+             c->Replace(3, 3, "z");
+             c->Replace(3, 4, "");
+         },
+         false},
+        {"the same text written over itself", [](OdRichTextCtrl* c) { c->Replace(0, 3, "abc"); }, false},
+        {"a change undone", [](OdRichTextCtrl* c) { c->Replace(0, 1, "Q"); c->Undo(); }, false},
+        {"a change undone and redone",
+         [](OdRichTextCtrl* c) {
+             c->Replace(0, 1, "Q");
+             c->Undo();
+             c->Redo();
+         },
+         true},
+        {"a line break added at the end", [](OdRichTextCtrl* c) { c->Replace(c->GetLastPosition(), c->GetLastPosition(), "\n"); }, true},
+        {"the whole text replaced by the same", [](OdRichTextCtrl* c) { c->ChangeValue("abc\ndef"); }, false},
+        {"the whole text emptied", [](OdRichTextCtrl* c) { c->ChangeValue(""); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->ChangeValue("abc\ndef");
+        ctrl->TakeSavedSnapshot();
+        ASSERT_FALSE(ctrl->IsModified());
+        c.edit(ctrl);
+        EXPECT_EQ(ctrl->IsModified(), c.modified);
+        // Asked again, the answer stands; a new snapshot makes the text the saved one.
+        EXPECT_EQ(ctrl->IsModified(), c.modified);
+        ctrl->TakeSavedSnapshot();
+        EXPECT_FALSE(ctrl->IsModified());
+    }
+    // Typed keys count like any other change.
+    ctrl->ChangeValue("abc");
+    ctrl->SetInsertionPoint(3);
+    ctrl->TakeSavedSnapshot();
+    TypeText("d");
+    EXPECT_TRUE(ctrl->IsModified());
+    Key(WXK_BACK);
+    EXPECT_EQ(ctrl->GetValue(), "abc");
+    EXPECT_FALSE(ctrl->IsModified());
+}
+
+// A loaded text goes in like ChangeValue: line ends made line feeds, no text event, no history, the
+// caller's copy let go.
+TEST_F(RichTextCtrlTest, LoadValueReplacesTheTextWithoutEventOrHistory)
+{
+    int textEvents = 0;
+    ctrl->Bind(wxEVT_TEXT, [&](wxCommandEvent& e) { ++textEvents; e.Skip(); });
+    TypeText("ab");
+    ASSERT_EQ(Records(), 2u);
+    textEvents = 0;
+    wxString loaded = wxString::FromUTF8("one\r\n\xe6\x97\xa5\xe6\x9c\xac\rthree\n");
+    ctrl->LoadValue(std::move(loaded));
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_EQ(ctrl->GetValue(), wxString::FromUTF8("one\n\xe6\x97\xa5\xe6\x9c\xac\nthree\n"));
+    EXPECT_EQ(ctrl->GetLastPosition(), 13);
+    EXPECT_EQ(Records(), 0u);
+    EXPECT_FALSE(ctrl->CanUndo());
+    wxYield();
+    EXPECT_EQ(textEvents, 0);
+    ctrl->TakeSavedSnapshot();
+    EXPECT_FALSE(ctrl->IsModified());
+    ctrl->LoadValue(wxString());
+    EXPECT_EQ(ctrl->GetLastPosition(), 0);
+    EXPECT_TRUE(ctrl->IsModified());
 }
 
 TEST_F(RichTextCtrlTest, InputMethodCompositionIsOneRecordAndColouringWaits)

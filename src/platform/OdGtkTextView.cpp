@@ -225,6 +225,30 @@ long OdGtkTextView::GetLineEnd(long pos) const
     return Offset(it);
 }
 
+void OdGtkTextView::SetText(const char* utf8, size_t bytes)
+{
+    gtk_text_buffer_set_text(buffer, utf8, static_cast<gint>(bytes));
+}
+
+std::string OdGtkTextView::TextDigest() const
+{
+    constexpr gint PieceChars = 1 << 18;
+    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
+    GtkTextIter from, to;
+    gtk_text_buffer_get_start_iter(buffer, &from);
+    for (bool more = true; more;) {
+        to = from;
+        more = gtk_text_iter_forward_chars(&to, PieceChars);
+        gchar* piece = gtk_text_buffer_get_text(buffer, &from, &to, TRUE);
+        g_checksum_update(sum, reinterpret_cast<const guchar*>(piece), static_cast<gssize>(std::strlen(piece)));
+        g_free(piece);
+        from = to;
+    }
+    std::string digest = g_checksum_get_string(sum);
+    g_checksum_free(sum);
+    return digest;
+}
+
 void OdGtkTextView::ScrollCaretIntoView()
 {
     gtk_text_view_scroll_mark_onscreen(view, gtk_text_buffer_get_insert(buffer));

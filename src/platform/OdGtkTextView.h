@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class wxTextCtrl;
@@ -65,6 +66,10 @@ public:
     void Replace(long from, long to, const wxString& text) override;
     long GetLineStart(long pos) const override;
     long GetLineEnd(long pos) const override;
+    // Replaces the whole text (UTF-8) at once.
+    void SetText(const char* utf8, size_t bytes);
+    // A digest of the whole text (SHA-256 of its UTF-8), read in pieces: no copy of the text is made.
+    std::string TextDigest() const;
 
     // Selects anchor..caret with the caret (the moving end) at `caret`.
     void SelectWithCaret(long anchor, long caret);

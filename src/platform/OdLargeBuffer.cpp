@@ -1,6 +1,7 @@
 #include "platform/OdLargeBuffer.h"
 
 #include <cstdint>
+#include <malloc.h>
 #include <sys/mman.h>
 
 void OdAdviseLargeBuffer(const void* data, size_t bytes)
@@ -18,3 +19,5 @@ void OdAdviseLargeBuffer(const void* data, size_t bytes)
     (void)bytes;
 #endif
 }
+
+void OdReturnFreedMemory() { malloc_trim(0); }

@@ -6,3 +6,8 @@
 // whole huge pages inside the buffer are advised; small buffers and systems without transparent huge
 // pages are left as they are. The content is not touched.
 void OdAdviseLargeBuffer(const void* data, size_t bytes);
+
+// Gives the pages of freed memory inside the heap back to the system. A big text's transient copies
+// (the decoded characters, their UTF-8) are freed below memory still in use, where they would stay
+// resident.
+void OdReturnFreedMemory();

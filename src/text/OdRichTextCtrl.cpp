@@ -1,5 +1,6 @@
 #include "text/OdRichTextCtrl.h"
 
+#include "platform/OdLargeBuffer.h"
 #include "text/OdBlockIndent.h"
 #include "text/OdSelectionKeys.h"
 #include "text/OdWordExtent.h"
@@ -312,6 +313,26 @@ void OdRichTextCtrl::DoSetValue(const wxString& value, int flags)
         OdRtcGuardScope loading(*recorder, OdRtcEditRecorder::GuardLoading);
         wxTextCtrl::DoSetValue(value, flags);
     }
+    WholeTextReplaced();
+}
+
+void OdRichTextCtrl::LoadValue(wxString&& value)
+{
+    wxScopedCharBuffer utf8 = value.utf8_str();
+    wxString().swap(value);
+    {
+        OdRtcGuardScope loading(*recorder, OdRtcEditRecorder::GuardLoading);
+        EventsSuppressor noEvents(this);
+        view->SetText(utf8.data(), utf8.length());
+    }
+    utf8.reset();
+    OdReturnFreedMemory();
+    DiscardEdits();
+    WholeTextReplaced();
+}
+
+void OdRichTextCtrl::WholeTextReplaced()
+{
     recorder->ClearHistory();
     activeEnd = OdSelectionKeys::None;
     pendingTop = -1;
@@ -411,10 +432,19 @@ void OdRichTextCtrl::Paste()
 
 bool OdRichTextCtrl::IsModified() const
 {
-    return GetLastPosition() != static_cast<long>(savedText.length()) || GetValue() != savedText;
+    if (snapshotMatch == SnapshotMatch::Unknown) {
+        const bool same = GetLastPosition() == saved.length && view->TextDigest() == saved.digest;
+        snapshotMatch = same ? SnapshotMatch::Same : SnapshotMatch::Different;
+    }
+    return snapshotMatch == SnapshotMatch::Different;
 }
 
-void OdRichTextCtrl::TakeSavedSnapshot() { savedText = GetValue(); }
+void OdRichTextCtrl::TakeSavedSnapshot()
+{
+    saved.length = GetLastPosition();
+    saved.digest = view->TextDigest();
+    snapshotMatch = SnapshotMatch::Same;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Colouring
@@ -1041,7 +1071,11 @@ void OdRichTextCtrl::OnBufferChanged()
         view->QueueRedraw();
 }
 
-void OdRichTextCtrl::OnTextRangeChanged(long from, long oldEnd, long newEnd) { repaint.Changed(from, oldEnd, newEnd); }
+void OdRichTextCtrl::OnTextRangeChanged(long from, long oldEnd, long newEnd)
+{
+    repaint.Changed(from, oldEnd, newEnd);
+    snapshotMatch = SnapshotMatch::Unknown;
+}
 
 void OdRichTextCtrl::OnUserActionBegin() { recorder->BeginGroup(); }
 

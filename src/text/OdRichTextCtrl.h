@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 // The multi-line edit control every plain-text note is typed into: one font and two colours for the
@@ -110,10 +111,10 @@ public:
     // Start and end positions of the word at a column of a (logical) line.
     void WordExtent(long line, long column, long* start, long* end) const;
 
-    // ---- Modified state: the text against the text last loaded or saved.
+    // ---- Modified state: the text against the text last loaded or saved. Only the snapshot's length
+    // and digest are kept, and the text is compared only after it changed.
     bool IsModified() const override;
     void TakeSavedSnapshot();
-    const wxString& GetSavedText() const { return savedText; }
 
     // Scrolls |lines| displayed lines, one at a time; whether the view moved.
     bool ScrollLines(int lines) override;
@@ -137,6 +138,9 @@ public:
     void Clear() override;
     // Reads only the range (the base reads the whole text first).
     wxString GetRange(long from, long to) const override;
+    // ChangeValue for a loaded text, which it takes: the text is let go as soon as it is in UTF-8,
+    // before the text view fills, so that a big note is not held twice over.
+    void LoadValue(wxString&& value);
 
     // ---- Keyboard
     // The key table's command for a key; a keypad key without an entry of its own takes its
@@ -175,6 +179,8 @@ protected:
     virtual std::vector<OdColourRange> ColourLinks(const OdGtkTextView::Row&) { return {}; }
 
 private:
+    // After the whole text was replaced: the history and the selection keys start again.
+    void WholeTextReplaced();
     void OnKeyDown(wxKeyEvent& event);
     void OnTextChanged(wxCommandEvent& event);
     void OnFocus(wxFocusEvent& event);
@@ -244,7 +250,14 @@ private:
     wxColour dragBackground;
     wxColour dragText;
 
-    wxString savedText;
+    // The text last loaded or saved, and whether the text now is the same (unknown after a change).
+    struct SavedSnapshot {
+        long length = 0;
+        std::string digest;
+    };
+    enum class SnapshotMatch { Same, Different, Unknown };
+    SavedSnapshot saved;
+    mutable SnapshotMatch snapshotMatch = SnapshotMatch::Same;
     int activeEnd = 0;
     long pendingTop = -1;
     long firstVisible = -1;

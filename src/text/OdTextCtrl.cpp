@@ -21,6 +21,7 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -144,7 +145,7 @@ OdRet OdTextCtrl::LoadText(const wxString& path)
     // A setting that names neither code decides nothing: the control keeps what it shows. A file
     // that could not be read shows nothing of an earlier document.
     if (loadFacts.format.code != CharCode::Undetermined || loadFacts.loss != OdLoadLoss::None)
-        ChangeValue(loaded.text);
+        LoadValue(std::move(loaded.text));
     ApplyEditable();
     TakeSavedSnapshot();
     return OdRet::Success();
