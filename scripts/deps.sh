@@ -10,6 +10,7 @@ packages=(
   xvfb xauth x11-utils xdotool xclip zip unzip trayer
   xdg-utils poppler-utils openbox
   dpkg-dev file desktop-file-utils appstream lintian
+  libreoffice-writer-nogui   # RTF exchanged with a word processor in the tests (about 2.5 minutes to install)
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -20,14 +20,13 @@ const wxColour matchForeground(255, 255, 255);
 const wxColour matchBackground(0, 0, 127);
 const wxColour defaultFindBackground(192, 192, 192);
 
-// Message 81, "Search until end of text", for a second.
-void ShowWrapMessage(wxWindow* within)
+}  // namespace
+
+void OdShowSearchWrapMessage(wxWindow* within)
 {
     if (auto* frame = dynamic_cast<OndrelFrame*>(wxGetTopLevelParent(within)))
         frame->ShowStatusMessage(OdMsg(81), 1000);
 }
-
-}  // namespace
 
 OdI_TextCtrl::OdI_TextCtrl(wxWindow* parent, OdSettings* settings)
     : settings(settings), control(new OdTextCtrl(parent, settings))
@@ -255,7 +254,7 @@ bool OdI_TextCtrl::Search(const OdSearchQuery& query, long& position, bool& wrap
     const OdSearchHit hit = OdSearchText(control->GetView(), query, position);
     wrapped = hit.wrapped;
     if (wrapped)
-        ShowWrapMessage(control);
+        OdShowSearchWrapMessage(control);
     position = hit.nextPosition;
     if (!hit.found) {
         // The painted match stays until the next one or the end of the search.
@@ -365,5 +364,5 @@ void OdI_TextCtrl::ReplaceAll(const OdSearchQuery& query, const wxString& replac
     }
     // Replace All searches until it passes the end of the text.
     if (control->GetLastPosition() > 0)
-        ShowWrapMessage(control);
+        OdShowSearchWrapMessage(control);
 }

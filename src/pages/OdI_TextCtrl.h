@@ -6,6 +6,10 @@ class OdSettings;
 class OdTextCtrl;
 struct OdColorStrEntry;
 
+// Message 81, "Search until end of text", for a second on the status line of the frame holding
+// `within`: a search passed the end of the text.
+void OdShowSearchWrapMessage(wxWindow* within);
+
 // The plain-text editor behind the editor interface: loads with character-code detection, saves in
 // the code, line ends and byte-order mark it loaded, holds read-only what it could not load
 // losslessly, and tells changes by comparing with the text last loaded or saved. It answers the find

@@ -46,6 +46,11 @@ public:
     virtual int GetScrollX() const;
     virtual wxString GetText() const;
     virtual void SetText(const wxString& text);
+    // The document as the save road keeps it while it cannot be written (kept texts, recovery
+    // files): its text, unless the editor's files hold more than text (formats), then all of it.
+    virtual wxString GetKeptDocument() const { return GetText(); }
+    // Puts back what GetKeptDocument gave (or a plain text).
+    virtual void SetKeptDocument(const wxString& document) { SetText(document); }
     virtual wxString GetSelectedText() const;
     virtual void Cut();
     virtual void Copy();

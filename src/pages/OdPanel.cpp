@@ -9,6 +9,7 @@
 #include "pages/OdI_DirCtrl.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdI_TextCtrlImage.h"
+#include "pages/OdI_TextCtrlRich.h"
 #include "pages/OdPropertiesDlg.h"
 #include "pages/OdSplitWin.h"
 #include "settings/OdSettings.h"
@@ -96,6 +97,7 @@ OdPanel::OdPanel(wxWindow* parent, OdSettings* settings, size_t root)
 
     editors.Add(new OdI_TextCtrl(splitter, settings));
     editors.Add(new OdI_TextCtrlImage(splitter, settings));
+    editors.Add(new OdI_TextCtrlRich(splitter, settings));
     auto* folderPane = new OdI_DirCtrl(splitter, tree, settings);
     editors.Add(folderPane);
     folderWindow = folderPane->GetWindow();
@@ -228,7 +230,7 @@ void OdPanel::DocumentOpened(OdTreeItemData* item)
     OdInterFace_Edit* editor = GetCurrentEditor();
     if (kept != keptTexts.end() && editor) {
         OdMessageBox(111, wxOK);
-        editor->SetText(kept->second);
+        editor->SetKeptDocument(kept->second);
         editor->MarkModified();
     }
 }
@@ -253,7 +255,7 @@ void OdPanel::DocumentMoved(const wxString& oldPath, const wxString& newPath)
         if (recovery.Has(documentPath)) {
             recovery.Drop(documentPath);
             if (OdInterFace_Edit* editor = GetCurrentEditor(); editor && editor->HasChanges())
-                recovery.Keep(moved(documentPath), editor->GetText());
+                recovery.Keep(moved(documentPath), editor->GetKeptDocument());
         }
         documentPath = moved(documentPath);
         documentStamp = OdStampOf(documentPath);
@@ -269,7 +271,7 @@ void OdPanel::AdoptRecoveredText(const wxString& notePath, const wxString& text)
         tree->SelectPath(notePath);
     OdInterFace_Edit* editor = GetCurrentEditor();
     if (editor && notePath == DocumentKey()) {
-        editor->SetText(text);
+        editor->SetKeptDocument(text);
         editor->MarkModified();
     } else {
         keptTexts[notePath] = text;
@@ -314,7 +316,7 @@ void OdPanel::ReloadIfChangedOnDisk()
 void OdPanel::KeepUnsaved(OdInterFace_Edit* editor)
 {
     const wxString key = DocumentKey();
-    const wxString text = editor->GetText();
+    const wxString text = editor->GetKeptDocument();
     keptTexts[key] = text;
     recovery.Keep(key, text);
 }
@@ -382,7 +384,7 @@ OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
     recoveryTimer.Stop();
 
     if (ask == OdSaveAsk::Nobody && !settings->auto_save) {
-        recovery.Keep(DocumentKey(), editor->GetText());
+        recovery.Keep(DocumentKey(), editor->GetKeptDocument());
         return OdSaveOutcome::Kept;
     }
     if (!settings->auto_save) {
@@ -470,7 +472,11 @@ void OdPanel::OnEditorText(wxCommandEvent& event)
 {
     event.Skip();
     OdInterFace_Edit* editor = GetCurrentEditor();
-    if (editor && event.GetEventObject() == editor->GetWindow() && !DocumentKey().empty())
+    // The editor's window, or a control inside it (the rich-text editor's panel holds its control).
+    wxWindow* from = wxDynamicCast(event.GetEventObject(), wxWindow);
+    while (editor && from && from != editor->GetWindow())
+        from = from->GetParent();
+    if (editor && from && !DocumentKey().empty())
         recoveryTimer.StartOnce(recoveryDelayMs);
 }
 
@@ -478,7 +484,7 @@ void OdPanel::OnRecoveryTimer(wxTimerEvent&)
 {
     OdInterFace_Edit* editor = GetCurrentEditor();
     if (editor && editor->HasChanges() && !DocumentKey().empty())
-        recovery.Keep(DocumentKey(), editor->GetText());
+        recovery.Keep(DocumentKey(), editor->GetKeptDocument());
 }
 
 bool OdPanel::ExecuteCommand(int command)

@@ -3,6 +3,7 @@
 #include "app/OdMessages.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdI_TextCtrlImage.h"
+#include "pages/OdI_TextCtrlRich.h"
 #include "search/OdFindListCtrl.h"
 #include "search/OdFindTextCtrl.h"
 #include "settings/OdSettings.h"
@@ -56,6 +57,7 @@ OdFindTextDlg::OdFindTextDlg(wxWindow* parent, OdTreeCtrl* tree, OdSettings* set
 
     viewers.Add(new OdI_TextCtrl(this, settings));
     viewers.Add(new OdI_TextCtrlImage(this, settings));
+    viewers.Add(new OdI_TextCtrlRich(this, settings));
     for (size_t i = 0; i < viewers.GetCount(); ++i)
         viewers.Get(i)->Hide();
     LayOut();

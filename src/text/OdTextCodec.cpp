@@ -8,7 +8,10 @@
 #include <cstring>
 #include <cwchar>
 #include <exception>
+#include <map>
+#include <memory>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,7 +57,7 @@ OdIconv* EncoderFor(CharCode code)
 }
 
 // How a decoder's input is cut into the pieces one replacement character stands for.
-enum class Units { Utf8, ShiftJis, Two, Four };
+enum class Units { Utf8, ShiftJis, One, Two, Four };
 
 // How many bytes one replacement character stands for, at a sequence the converter rejected.
 size_t RejectedLength(Units units, const unsigned char* p, size_t left)
@@ -65,6 +68,7 @@ size_t RejectedLength(Units units, const unsigned char* p, size_t left)
         const bool trail = left > 1 && p[1] >= 0x40 && p[1] <= 0xFC && p[1] != 0x7F;
         return lead && trail ? 2 : 1;
     }
+    case Units::One: return 1;
     case Units::Two: return std::min<size_t>(2, left);
     case Units::Four: return std::min<size_t>(4, left);
     case Units::Utf8: break;
@@ -250,9 +254,8 @@ bool DecodeInto(OdIconv* conv, Units units, const char* bytes, size_t size, wxSt
     return true;
 }
 
-bool EncodeInto(const wxString& text, CharCode code, std::string& bytes, OdLineEnd lineEnd, size_t* unencodableAt)
+bool EncodeInto(const wxString& text, OdIconv* conv, std::string& bytes, OdLineEnd lineEnd, size_t* unencodableAt)
 {
-    OdIconv* conv = EncoderFor(code);
     if (!conv)
         return false;
     conv->Reset();
@@ -301,7 +304,57 @@ bool DecodeSafely(wxString& text, OdDecodeLoss* loss, Decode decode)
     return false;
 }
 
+// The iconv name of a Windows code page; empty when there is none.
+std::string IconvNameOf(unsigned codePage)
+{
+    switch (codePage) {
+    case 10000: return "MACINTOSH";
+    case 437: case 850: case 874: case 932: case 936: case 949: case 950:
+    case 1250: case 1251: case 1252: case 1253: case 1254: case 1255: case 1256: case 1257: case 1258:
+        return "CP" + std::to_string(codePage);
+    default: return std::string();
+    }
+}
+
+// Converters for code pages, opened on first use and kept per thread.
+OdIconv* CodePageConverter(unsigned codePage, bool decoding)
+{
+    thread_local std::map<std::pair<unsigned, bool>, std::unique_ptr<OdIconv>> converters;
+    auto& slot = converters[{codePage, decoding}];
+    if (!slot) {
+        const std::string name = IconvNameOf(codePage);
+        if (name.empty())
+            return nullptr;
+        slot = decoding ? std::make_unique<OdIconv>("WCHAR_T", name.c_str())
+                        : std::make_unique<OdIconv>(name.c_str(), "WCHAR_T");
+    }
+    return slot->IsOk() ? slot.get() : nullptr;
+}
+
 }  // namespace
+
+bool OdHasCodePage(unsigned codePage) { return CodePageConverter(codePage, true) != nullptr; }
+
+bool OdDecodeCodePage(const char* bytes, size_t size, unsigned codePage, wxString& text, OdDecodeLoss* loss)
+{
+    return DecodeSafely(text, loss, [&](OdDecodeLoss& lost) {
+        const bool doubleByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+        return DecodeInto(CodePageConverter(codePage, true), doubleByte ? Units::ShiftJis : Units::One, bytes, size,
+                          text, lost);
+    });
+}
+
+bool OdEncodeCodePage(const wxString& text, unsigned codePage, std::string& bytes)
+{
+    bytes.clear();
+    try {
+        if (EncodeInto(text, CodePageConverter(codePage, false), bytes, OdLineEnd::Lf, nullptr))
+            return true;
+    } catch (const std::exception&) {
+    }
+    bytes.clear();
+    return false;
+}
 
 bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text, OdDecodeLoss* loss)
 {
@@ -321,7 +374,7 @@ bool OdEncodeText(const wxString& text, CharCode code, std::string& bytes, OdLin
     if (unencodableAt)
         *unencodableAt = wxString::npos;
     try {
-        if (EncodeInto(text, code, bytes, lineEnd, unencodableAt))
+        if (EncodeInto(text, EncoderFor(code), bytes, lineEnd, unencodableAt))
             return true;
     } catch (const std::exception&) {
     }

@@ -56,3 +56,13 @@ const char* OdWideCodeName(OdWideCode code);
 // Decodes a whole wide text, its byte-order mark skipped, as OdDecodeText does (line ends folded to LF,
 // U+FFFD for what cannot be read). False for None.
 bool OdDecodeWideText(const char* bytes, size_t size, OdWideCode code, wxString& text, OdDecodeLoss* loss = nullptr);
+
+// Windows code pages (1252, 932, 1251, ...), as documents from other programs name them.
+// True when the code page has a converter here.
+bool OdHasCodePage(unsigned codePage);
+// Decodes bytes in a code page as OdDecodeText does: line ends folded to LF, U+FFFD for what cannot be
+// read. False, with `text` empty, when the code page has no converter.
+bool OdDecodeCodePage(const char* bytes, size_t size, unsigned codePage, wxString& text, OdDecodeLoss* loss = nullptr);
+// Encodes `text` in a code page, line ends as they are; false, with `bytes` empty, when a character has
+// no encoding there or the code page has no converter.
+bool OdEncodeCodePage(const wxString& text, unsigned codePage, std::string& bytes);

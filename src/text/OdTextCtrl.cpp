@@ -6,7 +6,9 @@
 #include "frame/OdShell.h"
 #include "platform/OdClipboardFiles.h"
 #include "settings/OdSettings.h"
+#include "text/OdFocusFollow.h"
 #include "text/OdLineScan.h"
+#include "text/OdParagraphJump.h"
 #include "text/OdTextFile.h"
 #include "text/OdTextLink.h"
 #include "tree/OdFileKind.h"
@@ -349,51 +351,9 @@ void OdTextCtrl::MoveCaretToRow(long rowStart)
     MarkDirty();
 }
 
-// A paragraph starts at a non-empty displayed line that follows an empty one.
-void OdTextCtrl::OnParagraphDown()
-{
-    OdGtkTextView& view = GetView();
-    const long last = GetLastPosition();
-    OdGtkTextView::Row row = view.RowAt(view.GetInsertionPoint());
-    while (!IsFinalRow(row, last)) {
-        const OdGtkTextView::Row next = view.RowAt(row.next);
-        row = next;
-        if (IsFinalRow(row, last))
-            break;
-        const OdGtkTextView::Row after = view.RowAt(row.next);
-        if (row.start == row.textEnd && after.start != after.textEnd) {
-            row = after;
-            break;
-        }
-    }
-    MoveCaretToRow(row.start);
-}
+void OdTextCtrl::OnParagraphDown() { MoveCaretToRow(OdParagraphDownTarget(GetView())); }
 
-void OdTextCtrl::OnParagraphUp()
-{
-    OdGtkTextView& view = GetView();
-    auto previous = [&view](const OdGtkTextView::Row& row, OdGtkTextView::Row* out) {
-        if (row.start <= 0)
-            return false;
-        *out = view.RowAt(row.start - 1);
-        return true;
-    };
-    OdGtkTextView::Row row = view.RowAt(view.GetInsertionPoint());
-    long target = 0;
-    // The search starts two displayed lines above the caret's.
-    if (previous(row, &row) && previous(row, &row)) {
-        for (;;) {
-            const OdGtkTextView::Row after = view.RowAt(row.next);
-            if (row.start == row.textEnd && after.start != after.textEnd) {
-                target = after.start;
-                break;
-            }
-            if (!previous(row, &row))
-                break;
-        }
-    }
-    MoveCaretToRow(target);
-}
+void OdTextCtrl::OnParagraphUp() { MoveCaretToRow(OdParagraphUpTarget(GetView())); }
 
 void OdTextCtrl::OnWordStartForward()
 {
@@ -425,26 +385,7 @@ void OdTextCtrl::OnTextEnter()
 
 void OdTextCtrl::OnMotion(wxMouseEvent& event)
 {
-    bool follow = false;
-    if (OndrelApp* app = OdGetApp()) {
-        follow = app->IsFrameActive() && app->IsTreeLabelIdle();
-    } else {
-        auto* top = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
-        follow = top && top->IsActive();
-    }
-    if (follow) {
-        if (HasFocus()) {
-            unfocusedMotion = wxPoint(-1, -1);
-        } else {
-            const wxPoint pt = event.GetPosition();
-            // A window just uncovered under a resting pointer gets a motion too: only a real move
-            // in both directions takes the focus.
-            if (unfocusedMotion.x > 0 && unfocusedMotion.y > 0 && pt.x != unfocusedMotion.x &&
-                pt.y != unfocusedMotion.y)
-                SetFocus();
-            unfocusedMotion = pt;
-        }
-    }
+    focusFollow.OnMotion(this, event.GetPosition());
     OdRichTextCtrl::OnMotion(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "text/OdCharCode.h"
+#include "text/OdFocusFollow.h"
 #include "text/OdRichTextCtrl.h"
 #include "text/OdTextFile.h"
 #include "text/OdTextLink.h"
@@ -106,7 +107,7 @@ private:
     bool lossAccepted = false;
     bool lossQuestionAsked = false;
     wxString noteFolder;
-    wxPoint unfocusedMotion{-1, -1};
+    OdFocusFollow focusFollow;
     std::unique_ptr<wxMenu> contextMenu;
 
     wxDECLARE_EVENT_TABLE();

@@ -1,0 +1,96 @@
+#include "text/OdPanelRich.h"
+
+#include "app/OdBitmaps.h"
+#include "app/OndrelApp.h"
+#include "text/OdTextCtrlRich.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/colordlg.h>
+
+#include <algorithm>
+
+namespace {
+
+struct ButtonSpec {
+    OdPanelRich::ButtonId id;
+    int x;
+    const char* bitmap;
+};
+
+const ButtonSpec kButtons[5] = {
+    {OdPanelRich::IdBold, 0, "rich_bold.bmp"},
+    {OdPanelRich::IdItalic, 25, "rich_italic.bmp"},
+    {OdPanelRich::IdUnderline, 50, "rich_under.bmp"},
+    {OdPanelRich::IdTextColour, 75, "rich_colpen.bmp"},
+    {OdPanelRich::IdBackColour, 100, "rich_marker.bmp"},
+};
+
+wxBitmap ButtonBitmap(const char* name)
+{
+    if (OndrelApp* app = OdGetApp()) {
+        const wxBitmap& shared = app->GetSharedBitmap(name);
+        if (shared.IsOk())
+            return shared;
+    }
+    wxBitmap loaded = OdLoadFilesBitmap(name);
+    // A missing bitmap file leaves an empty button of the strip's size rather than no button.
+    return loaded.IsOk() ? loaded : wxBitmap(20, 16);
+}
+
+}  // namespace
+
+OdPanelRich::OdPanelRich(wxWindow* parent, OdSettings* settings)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel"),
+      control(new OdTextCtrlRich(this, settings))
+{
+    for (size_t i = 0; i < 5; ++i) {
+        const ButtonSpec& spec = kButtons[i];
+        buttons[i] = new wxBitmapButton(this, spec.id, ButtonBitmap(spec.bitmap), wxPoint(spec.x, 0), wxDefaultSize,
+                                        wxBU_AUTODRAW, wxDefaultValidator, "button");
+    }
+    Bind(wxEVT_BUTTON, &OdPanelRich::OnButton, this);
+    Bind(wxEVT_SIZE, &OdPanelRich::OnSize, this);
+    PlaceControl();
+}
+
+wxBitmapButton* OdPanelRich::GetButton(ButtonId id) const
+{
+    for (size_t i = 0; i < 5; ++i)
+        if (kButtons[i].id == id)
+            return buttons[i];
+    return nullptr;
+}
+
+void OdPanelRich::OnButton(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case IdBold: control->ToggleEffect(OdRichEffect::Bold); break;
+    case IdItalic: control->ToggleEffect(OdRichEffect::Italic); break;
+    case IdUnderline: control->ToggleEffect(OdRichEffect::Underline); break;
+    case IdTextColour:
+    case IdBackColour: {
+        // The colour dialog with no colour preset and no caption.
+        wxColourData data;
+        data.SetChooseFull(true);
+        wxColourDialog dialog(this, &data);
+        if (dialog.ShowModal() == wxID_OK && dialog.GetColourData().GetColour().IsOk())
+            control->ApplyColour(dialog.GetColourData().GetColour(), event.GetId() == IdBackColour);
+        break;
+    }
+    default: event.Skip(); return;
+    }
+    control->Refresh();
+    control->SetFocus();
+}
+
+void OdPanelRich::OnSize(wxSizeEvent& event)
+{
+    PlaceControl();
+    event.Skip();
+}
+
+void OdPanelRich::PlaceControl()
+{
+    const wxSize size = GetClientSize();
+    control->SetSize(0, StripHeight, size.x, std::max(0, size.y - StripHeight));
+}

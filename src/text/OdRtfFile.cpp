@@ -1,0 +1,36 @@
+#include "text/OdRtfFile.h"
+
+#include "platform/OdFileRead.h"
+#include "text/OdTextFile.h"
+
+#include <wx/tokenzr.h>
+
+OdRet OdReadRtfFile(const wxString& path, OdRtfRuns& runs)
+{
+    runs.clear();
+    OdFileBytes bytes;
+    if (!OdReadWholeFile(path, bytes).Ok())
+        return OdRet::Failure();
+    if (OdLooksLikeRtf(bytes.Data(), bytes.Size())) {
+        runs = OdReadRtf(bytes.Data(), bytes.Size());
+        return OdRet::Success();
+    }
+    OdLoadedText loaded;
+    OdUndefinedBytes undefinedBytes;
+    if (!OdDecodeNoteBytes(bytes.Data(), bytes.Size(), CharCode::Utf8, loaded, undefinedBytes))
+        return OdRet::Failure();
+    OdAppendRun(runs, loaded.text, OdRtfFormat());
+    return OdRet::Success();
+}
+
+bool OdRtfFileLines(const wxString& path, wxArrayString& lines)
+{
+    lines.clear();
+    OdRtfRuns runs;
+    if (!OdReadRtfFile(path, runs).Ok())
+        return false;
+    wxStringTokenizer tokens(OdRunsText(runs), "\n", wxTOKEN_STRTOK);
+    while (tokens.HasMoreTokens())
+        lines.Add(tokens.GetNextToken());
+    return true;
+}

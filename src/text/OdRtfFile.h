@@ -1,0 +1,15 @@
+#pragma once
+#include "text/OdRtf.h"
+#include "util/OdRet.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+// Reads an RTF note into runs. A file that does not begin as RTF (an empty new note, a text saved
+// under the extension) gives its decoded text in one run of the default format. Error 1 when the file
+// cannot be read.
+OdRet OdReadRtfFile(const wxString& path, OdRtfRuns& runs);
+
+// The non-empty lines of an RTF note's text, for find-in-files and file titles; false when the file
+// cannot be read.
+bool OdRtfFileLines(const wxString& path, wxArrayString& lines);

@@ -1,0 +1,565 @@
+#include "text/OdTextCtrlRich.h"
+
+#include "app/OdMessages.h"
+#include "app/OndrelApp.h"
+#include "frame/OdMenus.h"
+#include "platform/OdSafeWrite.h"
+#include "settings/OdSettings.h"
+#include "text/OdBlockIndent.h"
+#include "text/OdParagraphJump.h"
+#include "text/OdRtfFile.h"
+
+#include <wx/clipbrd.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+wxColour ToWx(const OdRtfColour& c) { return c.automatic ? wxColour() : wxColour(c.Red(), c.Green(), c.Blue()); }
+
+OdRtfColour FromWx(const wxColour& c)
+{
+    return c.IsOk() ? OdRtfColour::Rgb(c.Red(), c.Green(), c.Blue()) : OdRtfColour{};
+}
+
+}  // namespace
+
+// Automatic link detection is left out: it breaks pasting over a selection on GTK.
+OdTextCtrlRich::OdTextCtrlRich(wxWindow* parent, OdSettings* settings)
+    : wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                 wxTE_MULTILINE | wxTE_RICH2 | wxTE_NOHIDESEL | wxTE_PROCESS_TAB | wxVSCROLL | wxALWAYS_SHOW_SB |
+                     wxBORDER_STATIC | wxTE_CHARWRAP,
+                 wxDefaultValidator, "text"),
+      settings(settings)
+{
+    view = std::make_unique<OdGtkTextView>(this, static_cast<OdGtkTextViewListener*>(this));
+    formats = std::make_unique<OdGtkTextFormat>(this);
+    DragAcceptFiles(true);
+    Bind(wxEVT_KEY_DOWN, &OdTextCtrlRich::OnKeyDown, this);
+    Bind(wxEVT_IDLE, &OdTextCtrlRich::OnIdle, this);
+    Bind(wxEVT_DROP_FILES, &OdTextCtrlRich::OnDropFilesEvent, this);
+    Bind(wxEVT_MOTION, &OdTextCtrlRich::OnMotion, this);
+    Bind(wxEVT_CONTEXT_MENU, &OdTextCtrlRich::OnContextMenu, this);
+    Bind(wxEVT_MENU, &OdTextCtrlRich::OnMenuCommand, this);
+    // The middle button would paste the primary selection with its formatting tags.
+    Bind(wxEVT_MIDDLE_DOWN, [](wxMouseEvent&) {});
+}
+
+OdTextCtrlRich::~OdTextCtrlRich() { view->Disconnect(); }
+
+// ---------------------------------------------------------------------------------------------
+// Document
+
+OdRtfFormat OdTextCtrlRich::ToRtf(const OdGtkCharFormat& format) const
+{
+    OdRtfFormat out;
+    const wxFont font = GetFont();
+    out.face = format.face.empty() ? font.GetFaceName() : format.face;
+    out.halfPoints = format.halfPoints > 0 ? format.halfPoints
+                                           : std::max(1, static_cast<int>(std::lround(font.GetFractionalPointSize() * 2)));
+    out.bold = format.bold;
+    out.italic = format.italic;
+    out.underline = format.underline;
+    out.text = FromWx(format.text);
+    out.back = FromWx(format.back);
+    return out;
+}
+
+OdGtkCharFormat OdTextCtrlRich::ToGtk(const OdRtfFormat& format) const
+{
+    OdGtkCharFormat out;
+    out.face = format.face;
+    out.halfPoints = format.halfPoints;
+    out.bold = format.bold;
+    out.italic = format.italic;
+    out.underline = format.underline;
+    out.text = ToWx(format.text);
+    out.back = ToWx(format.back);
+    return out;
+}
+
+OdRtfRuns OdTextCtrlRich::GetRuns(long from, long to) const
+{
+    if (to < 0)
+        to = view->GetLastPosition();
+    OdRtfRuns runs;
+    if (from >= to)
+        return runs;
+    const wxString text = view->GetRange(from, to);
+    for (const OdGtkFormatSpan& span : formats->Read(from, to)) {
+        const size_t start = static_cast<size_t>(span.from - from);
+        OdAppendRun(runs, text.Mid(start, static_cast<size_t>(span.to - span.from)), ToRtf(span.format));
+    }
+    return runs;
+}
+
+void OdTextCtrlRich::SetRuns(const OdRtfRuns& runs, bool resetHistory)
+{
+    restoring = true;
+    view->Replace(0, view->GetLastPosition(), OdRunsText(runs));
+    long pos = 0;
+    for (const OdRtfRun& run : runs) {
+        const long end = pos + static_cast<long>(run.text.length());
+        formats->Apply(pos, end, ToGtk(run.format));
+        pos = end;
+    }
+    restoring = false;
+    insertAt = -1;
+    historyDue = false;
+    view->SetInsertionPoint(0);
+    if (resetHistory)
+        history.Reset(CurrentState());
+    view->QueueRedraw();
+}
+
+void OdTextCtrlRich::SetDocument(const OdRtfRuns& runs)
+{
+    if (historyDue)
+        RecordHistory();
+    OdRtfRuns document = runs;
+    for (OdRtfRun& run : document)
+        if (run.format.face.empty())
+            run.format.face = GetFont().GetFaceName();
+    SetRuns(document, false);
+    RecordHistory();
+}
+
+void OdTextCtrlRich::SetPlainText(const wxString& text)
+{
+    OdRtfRuns runs;
+    OdAppendRun(runs, text, ToRtf(OdGtkCharFormat()));
+    SetDocument(runs);
+}
+
+OdRet OdTextCtrlRich::LoadFile(const wxString& path)
+{
+    OdRtfRuns runs;
+    if (!OdReadRtfFile(path, runs).Ok())
+        return OdRet::Failure();
+    // Text without a font of its own (a note that was not RTF) is in the editor font.
+    for (OdRtfRun& run : runs)
+        if (run.format.face.empty())
+            run.format = ToRtf(OdGtkCharFormat());
+    SetRuns(runs, true);
+    modified = false;
+    return OdRet::Success();
+}
+
+OdRet OdTextCtrlRich::SaveFile(const wxString& path) { return OdSafeWriteFile(path, OdWriteRtf(GetRuns())); }
+
+// ---------------------------------------------------------------------------------------------
+// History
+
+OdRichState OdTextCtrlRich::CurrentState() const
+{
+    OdRichState state;
+    state.runs = GetRuns();
+    view->GetSelection(&state.from, &state.to);
+    return state;
+}
+
+void OdTextCtrlRich::RecordHistory()
+{
+    historyDue = false;
+    history.Record(CurrentState());
+}
+
+void OdTextCtrlRich::Restore(const OdRichState& state)
+{
+    SetRuns(state.runs, false);
+    view->SetSelection(state.from, state.to);
+    view->ScrollCaretIntoView();
+    modified = true;
+}
+
+void OdTextCtrlRich::Undo()
+{
+    if (!IsEditable())
+        return;
+    if (historyDue)
+        RecordHistory();
+    if (const OdRichState* state = history.Undo())
+        Restore(*state);
+}
+
+void OdTextCtrlRich::Redo()
+{
+    if (!IsEditable())
+        return;
+    if (historyDue)
+        RecordHistory();
+    if (const OdRichState* state = history.Redo())
+        Restore(*state);
+}
+
+bool OdTextCtrlRich::CanUndo() const { return IsEditable() && (historyDue || history.CanUndo()); }
+
+bool OdTextCtrlRich::CanRedo() const { return IsEditable() && !historyDue && history.CanRedo(); }
+
+void OdTextCtrlRich::OnBufferInsert(long pos, const wxString& text)
+{
+    if (restoring)
+        return;
+    insertAt = pos;
+    insertLength = static_cast<long>(text.length());
+}
+
+void OdTextCtrlRich::OnBufferChanged()
+{
+    if (restoring)
+        return;
+    if (insertAt >= 0) {
+        // New text takes the format of the character before it (after it, at the start).
+        const long at = insertAt, length = insertLength;
+        insertAt = -1;
+        const long source = at > 0 ? at - 1 : at + length;
+        formats->Apply(at, at + length, formats->FormatAt(source));
+    }
+    modified = true;
+    historyDue = true;
+    view->QueueRedraw();
+}
+
+void OdTextCtrlRich::OnIdle(wxIdleEvent& event)
+{
+    // Changes between two idle times (a key press, a paste) are one step of the history.
+    if (historyDue && !view->IsPreeditOpen())
+        RecordHistory();
+    event.Skip();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Format commands
+
+void OdTextCtrlRich::NotifyFormatChange()
+{
+    // A change of formats is a change of the document for whoever follows the text (the page keeps
+    // unsaved documents in the recovery folder), though the text view reports none.
+    wxCommandEvent changed(wxEVT_TEXT, GetId());
+    changed.SetEventObject(this);
+    changed.SetString(wxString());
+    ProcessWindowEvent(changed);
+}
+
+void OdTextCtrlRich::ToggleEffect(OdRichEffect effect)
+{
+    long from = 0, to = 0;
+    view->GetSelection(&from, &to);
+    if (from >= to || !IsEditable())
+        return;
+    if (historyDue)
+        RecordHistory();
+    const bool on = OdEffectTurnsOn(GetRuns(from, to), effect);
+    for (const OdGtkFormatSpan& span : formats->Read(from, to)) {
+        OdRtfFormat format = ToRtf(span.format);
+        OdSetEffect(format, effect, on);
+        formats->Apply(span.from, span.to, ToGtk(format));
+    }
+    modified = true;
+    RecordHistory();
+    NotifyFormatChange();
+    view->QueueRedraw();
+}
+
+void OdTextCtrlRich::ApplyColour(const wxColour& colour, bool background)
+{
+    long from = 0, to = 0;
+    view->GetSelection(&from, &to);
+    if (from >= to || !colour.IsOk() || !IsEditable())
+        return;
+    if (historyDue)
+        RecordHistory();
+    const OdRtfColour applied = OdColourToApply(GetRuns(from, to), FromWx(colour), background);
+    for (const OdGtkFormatSpan& span : formats->Read(from, to)) {
+        OdGtkCharFormat format = span.format;
+        (background ? format.back : format.text) = ToWx(applied);
+        formats->Apply(span.from, span.to, format);
+    }
+    view->SetInsertionPoint(from);
+    modified = true;
+    RecordHistory();
+    NotifyFormatChange();
+    view->QueueRedraw();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+
+void OdTextCtrlRich::WriteText(const wxString& text)
+{
+    long from = 0, to = 0;
+    view->GetSelection(&from, &to);
+    Replace(from, to, text);
+}
+
+void OdTextCtrlRich::Replace(long from, long to, const wxString& value)
+{
+    if (to < 0)
+        to = view->GetLastPosition();
+    if (historyDue)
+        RecordHistory();
+    ReplaceKeepingFormat(from, to, value);
+    view->ScrollCaretIntoView();
+    RecordHistory();
+}
+
+void OdTextCtrlRich::ReplaceKeepingFormat(long from, long to, const wxString& value)
+{
+    // Text written over a range takes the format the range began with.
+    const bool over = from < to;
+    const OdGtkCharFormat kept = over ? formats->FormatAt(from) : OdGtkCharFormat();
+    view->Replace(from, to, value);
+    if (over)
+        formats->Apply(from, from + static_cast<long>(value.length()), kept);
+}
+
+void OdTextCtrlRich::ReplaceEach(const std::vector<OdReplaceString>& ranges, const wxString& value)
+{
+    if (ranges.empty())
+        return;
+    if (historyDue)
+        RecordHistory();
+    // From the last to the first, so that the positions of those still to come hold.
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it)
+        if (it->start < it->end)
+            ReplaceKeepingFormat(it->start, it->end, value);
+    view->ScrollCaretIntoView();
+    RecordHistory();
+}
+
+void OdTextCtrlRich::Paste()
+{
+    if (!IsEditable())
+        return;
+    wxString text;
+    {
+        wxClipboardLocker lock;
+        if (!lock)
+            return;
+        if (!wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_TEXT))
+            return;
+        wxTextDataObject data;
+        if (!wxTheClipboard->GetData(data))
+            return;
+        text = data.GetText();
+    }
+    text.Replace("\r\n", "\n");
+    text.Replace("\r", "\n");
+    if (!text.empty())
+        WriteText(text);
+}
+
+void OdTextCtrlRich::Indent()
+{
+    long from = 0, to = 0;
+    view->GetSelection(&from, &to);
+    if (!OdBlockIndent::IsIndentSelection(*view, from, to)) {
+        WriteText("\t");
+        return;
+    }
+    const wxString block = OdBlockIndent::IndentText(view->GetRange(from, to));
+    Replace(from, to, block);
+    view->SetSelection(from, from + static_cast<long>(block.length()));
+}
+
+void OdTextCtrlRich::Unindent()
+{
+    long from = 0, to = 0, start = 0, end = 0;
+    view->GetSelection(&from, &to);
+    if (!OdBlockIndent::UnindentRange(*view, from, to, &start, &end))
+        return;
+    const int maxSpaces = settings ? std::max(0, static_cast<int>(settings->tab_width)) : 8;
+    const wxString block = OdBlockIndent::UnindentText(view->GetRange(start, end), maxSpaces);
+    Replace(start, end, block);
+    view->SetSelection(start, start + static_cast<long>(block.length()));
+}
+
+void OdTextCtrlRich::ParagraphUp()
+{
+    view->SetInsertionPoint(OdParagraphUpTarget(*view));
+    view->ScrollCaretIntoView();
+}
+
+void OdTextCtrlRich::ParagraphDown()
+{
+    view->SetInsertionPoint(OdParagraphDownTarget(*view));
+    view->ScrollCaretIntoView();
+}
+
+void OdTextCtrlRich::DropFiles(const wxArrayString& paths)
+{
+    view->SetInsertionPoint(view->NearestPositionAtPoint(lastMotion));
+    if (!IsEditable())
+        return;
+    wxString text;
+    for (const wxString& path : paths)
+        text += path + "\n";
+    WriteText(text);
+    SetFocus();
+}
+
+void OdTextCtrlRich::OnDropFilesEvent(wxDropFilesEvent& event)
+{
+    wxArrayString paths;
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+        paths.Add(event.GetFiles()[i]);
+    DropFiles(paths);
+}
+
+void OdTextCtrlRich::OnMotion(wxMouseEvent& event)
+{
+    lastMotion = event.GetPosition();
+    focusFollow.OnMotion(this, event.GetPosition());
+    event.Skip();
+}
+
+void OdTextCtrlRich::OnKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const int mods = event.GetModifiers();
+    const bool editable = IsEditable();
+    if (view->IsPreeditOpen()) {
+        event.Skip();
+        return;
+    }
+    if (mods == wxMOD_CONTROL) {
+        switch (key) {
+        case 'B': ToggleEffect(OdRichEffect::Bold); Refresh(); return;
+        case 'I': ToggleEffect(OdRichEffect::Italic); Refresh(); return;
+        case 'U': ToggleEffect(OdRichEffect::Underline); Refresh(); return;
+        case WXK_UP: ParagraphUp(); return;
+        case WXK_DOWN: ParagraphDown(); return;
+        case 'V': Paste(); return;
+        case 'Z': Undo(); return;
+        case 'Y': Redo(); return;
+        default: break;
+        }
+    }
+    if (mods == wxMOD_SHIFT && key == WXK_INSERT) {
+        Paste();
+        return;
+    }
+    if (key == WXK_TAB && mods == wxMOD_NONE) {
+        if (editable)
+            Indent();
+        return;
+    }
+    if (key == WXK_TAB && mods == wxMOD_SHIFT) {
+        if (editable)
+            Unindent();
+        return;
+    }
+    event.Skip();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings and underlines
+
+void OdTextCtrlRich::ApplySettings(bool reformat)
+{
+    if (!settings)
+        return;
+    const OdSettings& s = *settings;
+    const wxColour under = s.check_edit_under_color ? s.under_color : wxColour();
+    cursorLine.SetColour(under);
+    lastLine.SetColour(under);
+    view->SetMargins(std::max(0, static_cast<int>(s.edit_margin)), std::max(0, static_cast<int>(s.edit_margin)));
+    // The base class versions: wxTextCtrl's own would rewrite the text and lose its formats.
+    wxTextCtrlBase::SetBackgroundColour(s.set_back_color_chk && s.back_color.IsOk()
+                                            ? s.back_color
+                                            : wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    if (s.font.IsOk())
+        wxTextCtrlBase::SetFont(s.font);
+    const int textHeight = GetTextExtent("a").y;
+    const double factor = s.line_space == "1.5" ? 1.5 : s.line_space == "2" ? 2.0 : 1.0;
+    const int below = static_cast<int>(std::lround((factor - 1.0) * textHeight));
+    view->SetPixelsBelowLines(below);
+    view->SetRowHeight(textHeight, below);
+    view->SetTabInterval(static_cast<int>(GetFont().GetFractionalPointSize() * s.tab_width / 2.0 * view->PixelsPerPoint()));
+    if (reformat && s.font.IsOk() && view->GetLastPosition() > 0) {
+        if (historyDue)
+            RecordHistory();
+        const OdRtfFormat editor = ToRtf(OdGtkCharFormat());
+        for (const OdGtkFormatSpan& span : formats->Read(0, -1)) {
+            OdRtfFormat format = ToRtf(span.format);
+            format.face = editor.face;
+            format.halfPoints = editor.halfPoints;
+            format.bold = s.font.GetWeight() >= wxFONTWEIGHT_BOLD;
+            format.italic = s.font.GetStyle() != wxFONTSTYLE_NORMAL;
+            format.underline = s.font.GetUnderlined();
+            formats->Apply(span.from, span.to, ToGtk(format));
+        }
+        modified = true;
+        RecordHistory();
+    }
+    view->QueueRedraw();
+}
+
+void OdTextCtrlRich::UpdateUnderlines()
+{
+    if (!settings || !settings->check_edit_under_color) {
+        cursorLine.Hide();
+        lastLine.Hide();
+        return;
+    }
+    wxRect cell;
+    if (view->CellAt(view->GetInsertionPoint(), &cell))
+        cursorLine.Place(cell.y + cell.height - 1);
+    else
+        cursorLine.Hide();
+    const long last = view->GetLastPosition();
+    if (view->CellAt(last, &cell) && cell.y + cell.height <= view->GetTextWindowSize().y)
+        lastLine.Place(cell.y + cell.height - 1);
+    else
+        lastLine.Hide();
+}
+
+void OdTextCtrlRich::CollectOverlayLines(std::vector<OdOverlayLine>& lines)
+{
+    UpdateUnderlines();
+    for (const OdRtcUnderLine* line : {&cursorLine, &lastLine})
+        if (line->IsShown())
+            lines.push_back(OdOverlayLine{line->GetY(), line->GetColour()});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menu
+
+wxMenu* OdTextCtrlRich::GetContextMenu()
+{
+    if (contextMenu)
+        return contextMenu.get();
+    contextMenu = std::make_unique<wxMenu>();
+    wxMenu* menu = contextMenu.get();
+    menu->Append(CMD_UNDO, OdMsg(52));
+    menu->Append(CMD_REDO, OdMsg(53));
+    menu->AppendSeparator();
+    menu->Append(CMD_CUT, OdMsg(46));
+    menu->Append(CMD_COPY, OdMsg(47));
+    menu->Append(CMD_PASTE, OdMsg(48));
+    menu->Append(CMD_SELECT_ALL, OdMsg(54));
+    menu->AppendSeparator();
+    auto* insert = new wxMenu;
+    if (OndrelApp* app = OdGetApp())
+        app->AppendInsertMenu(insert);
+    else
+        OdAppendInsertItems(insert, [](int id) { return OdMsg(id); });
+    menu->AppendSubMenu(insert, OdMsg(26));
+    return menu;
+}
+
+void OdTextCtrlRich::OnContextMenu(wxContextMenuEvent&) { PopupMenu(GetContextMenu()); }
+
+// Undo, redo and select all act here; the other items go on to the frame as its menu commands.
+void OdTextCtrlRich::OnMenuCommand(wxCommandEvent& event)
+{
+    switch (event.GetId()) {
+    case CMD_UNDO: Undo(); break;
+    case CMD_REDO: Redo(); break;
+    case CMD_SELECT_ALL: SetFocus(); SetSelection(-1, -1); break;
+    default: event.Skip(); break;
+    }
+}
