@@ -6,6 +6,7 @@
 #include "find/OdFindEngine.h"
 #include "find/OdPlainTextMatch.h"
 #include "settings/OdSettings.h"
+#include "text/OdRtfFile.h"
 #include "text/OdTextCodec.h"
 #include "text/OdTextFileToStr.h"
 
@@ -204,7 +205,19 @@ std::vector<wxString> PlainSearch(const std::vector<OdFindItem>& items, const wx
         auto matches = [&](const OdFindItem& item) {
             if (!nameWord.empty() && OdFindNamePart(item).Lower().Contains(nameWord))
                 return true;
-            if (passes[k].textWord.empty() || item.isFolder || !item.name.Lower().EndsWith(".txt"))
+            if (passes[k].textWord.empty() || item.isFolder)
+                return false;
+            if (item.name.Lower().EndsWith(".rtf")) {
+                // What the rich-text viewer answers for the file.
+                wxArrayString lines;
+                if (!OdRtfFileLines(item.path, lines))
+                    return false;
+                for (const wxString& line : lines)
+                    if (line.Contains(passes[k].textWord))
+                        return true;
+                return false;
+            }
+            if (!item.name.Lower().EndsWith(".txt"))
                 return false;
             OdTextFileToStr text(item.path);
             OdUndefinedBytes undefinedBytes;
@@ -238,7 +251,8 @@ protected:
     {
         settings = OdSettings::Defaults();
         Write("note.txt", Utf8(L"abc and alpha\r\n"));
-        Write("NOTEBOOK.rtf", "{\\rtf1 abc alpha beta}");
+        // Formatting splits "beta" in the file's bytes; the editor shows it whole.
+        Write("NOTEBOOK.rtf", "{\\rtf1 gamma be{\\b ta}}");
         Write("name.note.txt", Sjis(L"ベータ beta\r\n"));
         Write("other.txt", "alpha only\r\n");
         Write("both.txt", Sjis(L"alpha と beta\r\n"));
@@ -313,7 +327,8 @@ TEST_F(FindTree, PanelCasesAgreeWithThePlainAlgorithm)
         {"no subfolders: only the direct contents", L"abc", false, true, false, {"note.txt"}},
         {"text is case-sensitive", L"ABC", false, true, true, {"Notes/deep/upper.txt"}},
         {"Japanese in Shift-JIS notes", L"ベータ", false, true, true, {"name.note.txt"}},
-        {"images and rich text hold no text to search", L"beta", false, true, false, {"both.txt", "name.note.txt"}},
+        {"images hold no text to search; rich text is read as the editor shows it", L"beta", false, true, false,
+         {"NOTEBOOK.rtf", "both.txt", "name.note.txt"}},
     };
     for (const Row& row : rows) {
         const std::vector<OdFindItem> items = Collect(row.subfolders);

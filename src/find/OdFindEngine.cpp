@@ -2,6 +2,7 @@
 
 #include "platform/OdFileRead.h"
 #include "settings/OdSettings.h"
+#include "text/OdRtfFile.h"
 #include "tree/OdFileKind.h"
 #include "tree/OdTreeEntries.h"
 
@@ -22,11 +23,15 @@ wxString OdFindNamePart(const OdFindItem& item)
 
 OdTextReader OdTextReaderOf(const wxString& path, bool odzEnabled)
 {
-    return GetFileKind(path, odzEnabled) == KindText ? OdTextReader::PlainText : OdTextReader::None;
+    switch (GetFileKind(path, odzEnabled)) {
+    case KindText: return OdTextReader::PlainText;
+    case KindRtf: return OdTextReader::RichText;
+    default: return OdTextReader::None;
+    }
 }
 
 OdFindPassTest::OdFindPassTest(const OdFindPass& pass, bool odzEnabled)
-    : nameWordLower(pass.nameWord.Lower()), odzEnabled(odzEnabled)
+    : nameWordLower(pass.nameWord.Lower()), textWord(pass.textWord), odzEnabled(odzEnabled)
 {
     if (!pass.textWord.empty())
         text = std::make_unique<OdPlainTextMatcher>(pass.textWord);
@@ -41,10 +46,21 @@ bool OdFindPassTest::Matches(const OdFindItem& item) const
 {
     if (NameMatches(item))
         return true;
-    if (!text || item.isFolder || OdTextReaderOf(item.path, odzEnabled) != OdTextReader::PlainText)
+    if (!text || item.isFolder)
         return false;
-    OdFileBytes bytes;
-    return OdReadWholeFile(item.path, bytes).Ok() && text->Matches(bytes.Data(), bytes.Size());
+    switch (OdTextReaderOf(item.path, odzEnabled)) {
+    case OdTextReader::PlainText: {
+        OdFileBytes bytes;
+        return OdReadWholeFile(item.path, bytes).Ok() && text->Matches(bytes.Data(), bytes.Size());
+    }
+    case OdTextReader::RichText: {
+        // Formatting may split a word in the file's bytes: the text the editor shows is searched.
+        OdRtfRuns runs;
+        return OdReadRtfFile(item.path, runs).Ok() && OdRunsText(runs).find(textWord) != wxString::npos;
+    }
+    case OdTextReader::None: break;
+    }
+    return false;
 }
 
 namespace {

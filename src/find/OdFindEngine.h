@@ -23,8 +23,8 @@ struct OdFindItem {
 wxString OdFindNamePart(const OdFindItem& item);
 
 // Which reader gives a file's text for the search: the one the editors open its kind with. Images
-// and tag files hold no text; rich text has no reader yet, so it holds none either.
-enum class OdTextReader { None, PlainText };
+// and tag files hold no text.
+enum class OdTextReader { None, PlainText, RichText };
 OdTextReader OdTextReaderOf(const wxString& path, bool odzEnabled);
 
 // The test of one pass, compiled once and used from several threads at once.
@@ -41,6 +41,7 @@ private:
     bool NameMatches(const OdFindItem& item) const;
 
     wxString nameWordLower;
+    wxString textWord;
     std::unique_ptr<OdPlainTextMatcher> text;
     bool odzEnabled;
 };
