@@ -5,6 +5,7 @@
 #include "app/OdFindInFilesCommand.h"
 #include "find/OdFindEngine.h"
 #include "find/OdPlainTextMatch.h"
+#include "platform/OdDirList.h"
 #include "settings/OdSettings.h"
 #include "text/OdRtfFile.h"
 #include "text/OdTextCodec.h"
@@ -17,6 +18,8 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testutil::TempDir;
@@ -306,6 +309,44 @@ TEST_F(FindTree, CollectsAsTheTreeListsDepthFirst)
     const std::vector<wxString> direct = {"Empty", "Notes", "NOTEBOOK.rtf", "both.txt", "name.note.txt", "note.txt",
                                           "other.txt", "pic.png"};
     EXPECT_EQ(Relative(paths), direct);
+}
+
+// The search lists folders without reading each entry's status; the kinds it sees must be the tree's.
+TEST(DirList, KindsAreTheSameWithoutModes)
+{
+    TempDir dir;
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("folder")));
+    WriteBytes(dir.File("file.txt"), "x");
+    WriteBytes(dir.File("locked.txt"), "x");
+    ASSERT_EQ(chmod(dir.File("locked.txt").fn_str(), 0444), 0);
+    ASSERT_EQ(symlink("folder", dir.File("to-folder").fn_str()), 0);
+    ASSERT_EQ(symlink("file.txt", dir.File("to-file.txt").fn_str()), 0);
+    ASSERT_EQ(symlink("missing", dir.File("dangling.txt").fn_str()), 0);
+    ASSERT_EQ(mkfifo(dir.File("pipe.txt").fn_str(), 0600), 0);
+    struct Row {
+        const char* name;
+        bool isFolder, isFile, readOnly;
+    };
+    const std::vector<Row> expected = {
+        {"file.txt", false, true, false}, {"folder", true, false, false}, {"locked.txt", false, true, true},
+        {"pipe.txt", false, false, false}, {"to-file.txt", false, true, false}, {"to-folder", true, false, false},
+    };   // a dangling link leads nowhere and is left out
+    for (OdDirDetail detail : {OdDirDetail::WithMode, OdDirDetail::KindOnly}) {
+        std::vector<OdDirEntry> entries;
+        ASSERT_TRUE(OdListFolder(dir.Path(), entries, detail));
+        std::sort(entries.begin(), entries.end(), [](const OdDirEntry& a, const OdDirEntry& b) { return a.name < b.name; });
+        ASSERT_EQ(entries.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_EQ(entries[i].name, expected[i].name);
+            EXPECT_EQ(entries[i].isFolder, expected[i].isFolder);
+            EXPECT_EQ(entries[i].isFile, expected[i].isFile);
+            if (detail == OdDirDetail::WithMode)
+                EXPECT_EQ(entries[i].readOnly, expected[i].readOnly);
+        }
+    }
+    std::vector<OdDirEntry> entries;
+    EXPECT_FALSE(OdListFolder(dir.File("file.txt"), entries, OdDirDetail::KindOnly));
 }
 
 TEST_F(FindTree, PanelCasesAgreeWithThePlainAlgorithm)

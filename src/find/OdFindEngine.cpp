@@ -174,7 +174,8 @@ void CollectBelow(const wxString& folder, bool subfolders, const OdSettings& set
                   std::vector<OdFolderId>& way, std::vector<OdFindItem>& items)
 {
     std::vector<OdDirEntry> entries;
-    if (!OdListTreeEntries(folder, settings, entries))
+    // A search needs no file modes: the kinds come with the folder's records.
+    if (!OdListTreeEntries(folder, settings, entries, OdDirDetail::KindOnly))
         return;
     for (const OdDirEntry& entry : entries) {
         OdFindItem item;

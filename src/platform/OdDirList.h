@@ -9,13 +9,18 @@ struct OdDirEntry {
     wxString name;
     bool isFolder = false;   // a folder, or a link to one
     bool isFile = false;     // a regular file, or a link to one
-    bool readOnly = false;   // the owner-write bit is clear
+    bool readOnly = false;   // the owner-write bit is clear (read only with OdDirDetail::WithMode)
 };
+
+// What a listing reads of each entry. The kind alone mostly comes with the folder's own records, so a
+// listing that needs no mode reads no status of files and folders (links are still followed).
+enum class OdDirDetail { WithMode, KindOnly };
 
 // The entries of a folder in the order the file system gives them, hidden ones included, without
 // "." and "..". Entries that vanish while being read are left out. False when the folder cannot be
 // read.
-bool OdListFolder(const wxString& folder, std::vector<OdDirEntry>& entries);
+bool OdListFolder(const wxString& folder, std::vector<OdDirEntry>& entries,
+                  OdDirDetail detail = OdDirDetail::WithMode);
 
 // Which folder a path leads to, links followed: two paths naming the same folder get equal ids.
 struct OdFolderId {

@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
-bool OdListTreeEntries(const wxString& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries)
+bool OdListTreeEntries(const wxString& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
+                       OdDirDetail detail)
 {
-    if (!OdListFolder(folder, entries))
+    if (!OdListFolder(folder, entries, detail))
         return false;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [&](const OdDirEntry& entry) {

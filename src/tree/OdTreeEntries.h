@@ -11,7 +11,8 @@ class OdSettings;
 // files whose extension is registered in the settings; each group by name (OdCompareNames). False when
 // the folder cannot be read. The tree and the search over folders it has not read share this, so both
 // see the same items in the same order.
-bool OdListTreeEntries(const wxString& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries);
+bool OdListTreeEntries(const wxString& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
+                       OdDirDetail detail = OdDirDetail::WithMode);
 
 // `folder` + "/" + `name`, with no doubled slash.
 wxString OdJoinPath(const wxString& folder, const wxString& name);
