@@ -341,8 +341,9 @@ TEST(DirList, KindsAreTheSameWithoutModes)
             EXPECT_EQ(entries[i].name, expected[i].name);
             EXPECT_EQ(entries[i].isFolder, expected[i].isFolder);
             EXPECT_EQ(entries[i].isFile, expected[i].isFile);
-            if (detail == OdDirDetail::WithMode)
+            if (detail == OdDirDetail::WithMode) {
                 EXPECT_EQ(entries[i].readOnly, expected[i].readOnly);
+            }
         }
     }
     std::vector<OdDirEntry> entries;
