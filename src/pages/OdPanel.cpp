@@ -9,6 +9,7 @@
 #include "pages/OdI_DirCtrl.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdI_TextCtrlImage.h"
+#include "pages/OdI_Tags.h"
 #include "pages/OdPropertiesDlg.h"
 #include "pages/OdSplitWin.h"
 #include "settings/OdSettings.h"
@@ -96,7 +97,8 @@ OdPanel::OdPanel(wxWindow* parent, OdSettings* settings, size_t root)
 
     editors.Add(new OdI_TextCtrl(splitter, settings));
     editors.Add(new OdI_TextCtrlImage(splitter, settings));
-    auto* folderPane = new OdI_DirCtrl(splitter, tree, settings);
+    editors.Add(new OdI_Tags(splitter, settings, static_cast<int>(root)));
+    auto* folderPane = new OdI_DirCtrl(splitter, tree, settings, static_cast<int>(root));
     editors.Add(folderPane);
     folderWindow = folderPane->GetWindow();
 
