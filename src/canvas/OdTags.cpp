@@ -681,7 +681,7 @@ void OdTags::StartTextEditing(OdTagItemText* item)
     const wxPoint at = ToWindow(item->GetRect().GetTopLeft()) + GetPosition();
     const wxSize size(item->GetRect().w + wxSystemSettings::GetMetric(wxSYS_HTHUMB_X, this),
                       item->GetRect().h + wxSystemSettings::GetMetric(wxSYS_VTHUMB_Y, this));
-    Disable();
+    // The canvas stays enabled: a disabled window swallows the click that ends the editing.
     textEditor->BeginEditing(item->GetText(), wxRect(at, size));
 }
 
@@ -702,7 +702,6 @@ void OdTags::EndTextEditing(bool take)
         }
         textEditor->EndEditing();
     }
-    Enable();
     Refresh();
 }
 
