@@ -4,6 +4,8 @@
 #include "TagTestUtil.h"
 #include "canvas/OdTags.h"
 #include "pages/OdI_Tags.h"
+#include "pages/OdI_TextCtrl.h"
+#include "text/OdTextCtrl.h"
 
 #include <wx/uiaction.h>
 
@@ -38,6 +40,20 @@ protected:
     {
         Select("diagram.odz");
         ASSERT_TRUE(testutil::YieldUntil([&] { return Diagram() && Diagram()->GetCanvas()->IsShownOnScreen(); }));
+        testutil::SettleDisplay();
+        // The view settles on the middle of the items once the window has its size and is painted.
+        OdTags* canvas = Diagram()->GetCanvas();
+        canvas->Update();
+        testutil::SettleDisplay();
+        wxPoint last(-1, -1);
+        testutil::YieldUntil([&] {
+            const wxPoint now = canvas->GetScrollPixels();
+            const bool still = now == last;
+            last = now;
+            testutil::SettleDisplay();
+            return still;
+        });
+        sim.MouseMove(canvas->GetScreenRect().GetBottomRight() - wxPoint(30, 30));
         testutil::SettleDisplay();
     }
     // A real left drag on the canvas between two logical points.
@@ -107,6 +123,41 @@ TEST_F(TagCanvasPageTest, TagFilesGoToTheCanvasOnlyWhileTheKindIsOn)
     Select("a.txt");
     ASSERT_NO_FATAL_FAILURE(OpenDiagram());
     EXPECT_EQ(Diagram()->GetCanvas()->GetCanvas().GetItems().GetCount(), 3u);
+}
+
+TEST_F(TagCanvasPageTest, DoubleClickEditsATextInPlaceAndAClickOutsideCommitsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDiagram());
+    Build();
+    WaitShown(frame);
+    ASSERT_NO_FATAL_FAILURE(OpenDiagram());
+    OdTags* canvas = Diagram()->GetCanvas();
+    auto* first = static_cast<OdTagItemText*>(canvas->GetCanvas().GetItems()[0]);
+    const wxPoint at = canvas->ClientToScreen(canvas->ToWindow(first->GetCentre()));
+    sim.MouseMove(at);
+    testutil::YieldUntil([&] { return wxGetMousePosition() == at; }, 1000);
+    wxYield();
+    sim.MouseDblClick();
+    OdTextCtrl* editor = Diagram()->GetTextEditor()->GetControl();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return canvas->IsEditingText(); }));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return wxWindow::FindFocus() == editor; }))
+        << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"none");
+    EXPECT_EQ(editor->GetValue(), "first");
+    sim.Text("ab");
+    ASSERT_TRUE(testutil::YieldUntil([&] { return editor->GetValue() == "abfirst"; }));
+    EXPECT_EQ(first->GetText(), "first");
+
+    const wxPoint away = canvas->ClientToScreen(canvas->ToWindow(OdPos(0, -150)));
+    sim.MouseMove(away);
+    testutil::YieldUntil([&] { return wxGetMousePosition() == away; }, 1000);
+    wxYield();
+    sim.MouseClick();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return !canvas->IsEditingText(); }));
+    EXPECT_EQ(first->GetText(), "abfirst");
+    EXPECT_FALSE(editor->IsShown());
+    EXPECT_TRUE(Diagram()->HasChanges());
+    Diagram()->Undo();
+    EXPECT_EQ(first->GetText(), "first");
 }
 
 }  // namespace

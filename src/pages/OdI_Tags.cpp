@@ -32,6 +32,7 @@ OdI_Tags::~OdI_Tags()
 OdRet OdI_Tags::Open(const wxString& path)
 {
     OdRet ret = canvas->OpenFile(path);
+    openSucceeded = ret.Ok();
     panel->ChooseTool(OdPanelTags::IdArrow);
     return ret;
 }

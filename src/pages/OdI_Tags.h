@@ -23,7 +23,9 @@ public:
     OdRet Open(const wxString& path) override;
     OdRet SaveTo(const wxString& path) override;
     OdRet SaveNew(const wxString& folder, const wxString& extension, wxString& file) override;
-    bool IsEditable() const override { return true; }
+    // False after a failed open: the canvas then shows nothing of the file, and saving it would
+    // replace the file with that nothing.
+    bool IsEditable() const override { return openSucceeded; }
     // Tag files only: the page asks its editors in turn, and every other file has its own.
     bool Accepts(const wxString& path) const override;
     bool HasChanges() const override;
@@ -61,4 +63,5 @@ private:
     OdPanelTags* panel;
     OdTags* canvas;
     OdI_TextCtrl* textEditor;
+    bool openSucceeded = true;
 };
