@@ -100,6 +100,7 @@ protected:
     int leftUps = 0;
     int rightUps = 0;
     int keys = 0;
+    int downs = 0;
 
     void SetUp() override
     {
@@ -109,6 +110,8 @@ protected:
         canvas->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { ++leftUps; e.Skip(); });
         canvas->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { ++rightUps; e.Skip(); });
         canvas->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { ++keys; e.Skip(); });
+        for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN})
+            canvas->Bind(type, [this](wxMouseEvent& e) { ++downs; e.Skip(); });
         frame->Show();
         ASSERT_TRUE(testutil::YieldUntil([&] { return canvas->IsShownOnScreen() && canvas->GetClientSize().y > 300; }));
         testutil::SettleDisplay();
@@ -139,10 +142,14 @@ protected:
         const int before = ups;
         const wxPoint a = Screen(from), b = Screen(to);
         MoveTo(from);
+        const int downsBefore = downs;
         sim.MouseDown(button);
-        wxYield();
+        // Every step lands after the press has been handled, and each is seen before the next.
+        ASSERT_TRUE(testutil::YieldUntil([&] { return downs > downsBefore; }));
         for (int i = 1; i <= steps; ++i) {
-            sim.MouseMove(a + (b - a) * i / steps);
+            const wxPoint step = a + (b - a) * i / steps;
+            sim.MouseMove(step);
+            testutil::YieldUntil([&] { return wxGetMousePosition() == step; }, 1000);
             wxYield();
         }
         sim.MouseUp(button);
