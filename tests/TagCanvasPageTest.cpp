@@ -3,16 +3,41 @@
 #include "FileOpsTestUtil.h"
 #include "TagTestUtil.h"
 #include "canvas/OdTags.h"
+#include "frame/OdMenus.h"
 #include "pages/OdI_Tags.h"
 #include "pages/OdI_TextCtrl.h"
+#include "pages/OdRecovery.h"
+#include "platform/OdSignals.h"
 #include "text/OdTextCtrl.h"
 
 #include <wx/uiaction.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace fileopstest;
+using pagestest::ExpectMessage;
 using pagestest::WaitShown;
 
 namespace {
+
+// The offer of a kept diagram at start-up, accepted after checking it names the note.
+class AcceptOffer : public wxExpectModalBase<wxMessageDialog> {
+public:
+    explicit AcceptOffer(const wxString& note) : note(note) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_NE(dlg->GetMessage().Find(note), wxNOT_FOUND) << dlg->GetMessage();
+        return wxID_YES;
+    }
+    wxString GetDefaultDescription() const override { return "the recovery offer for " + note; }
+
+private:
+    wxString note;
+};
 
 class TagCanvasPageTest : public FileOpsTest {
 protected:
@@ -84,7 +109,117 @@ protected:
             << " centre " << canvas->GetViewCentre().x << "," << canvas->GetViewCentre().y;
         canvas->Unbind(wxEVT_LEFT_UP, count);
     }
+
+    wxString DiagramPath() const { return root + "/diagram.odz"; }
+
+    // Opens the diagram and moves its first box by a real drag; the description of what is shown.
+    std::string MoveFirstBox()
+    {
+        OdTags* canvas = Diagram()->GetCanvas();
+        OdTagItem* first = canvas->GetCanvas().GetItems()[0];
+        const OdPos centre = first->GetCentre();
+        Drag(canvas, centre, centre + OdPos(30, -40));
+        EXPECT_EQ(first->GetRect(), OdTagRect(-120, 0, 80, 50));
+        EXPECT_TRUE(Diagram()->HasChanges());
+        return tagtest::Describe(canvas->GetCanvas());
+    }
+
+    // A new frame on the same settings offers the kept diagram; the offer is taken, the diagram
+    // shows it unsaved, and saving it writes it to its file.
+    void RestartAcceptAndSave(const std::string& expected)
+    {
+        settings->last_edited.Clear();
+        settings->last_edited.Add(DiagramPath());
+        Build();
+        WaitShown(frame);
+        frame->GetNotebook()->RestoreAll();
+        wxTEST_DIALOG(frame->GetNotebook()->OfferRecoveries(), AcceptOffer(DiagramPath()));
+        ASSERT_TRUE(Diagram());
+        EXPECT_EQ(tagtest::Describe(Diagram()->GetCanvas()->GetCanvas()), expected);
+        EXPECT_TRUE(Diagram()->HasChanges()) << "restored as unsaved";
+        Command(CMD_SAVE);
+        EXPECT_FALSE(Diagram()->HasChanges());
+        OdTagCanvas reread(6);
+        ASSERT_TRUE(reread.OpenTagFile(DiagramPath()).Ok());
+        EXPECT_EQ(tagtest::Describe(reread), expected);
+        EXPECT_TRUE(OdRecovery(settings->path).List().empty()) << "a saved diagram leaves no recovery behind";
+    }
 };
+
+// Without AutoSave, a program ended by the termination signal writes no note: the moved box goes to
+// the recovery folder and comes back at the next start.
+TEST_F(TagCanvasPageTest, AMovedBoxSurvivesTheTerminationSignal)
+{
+    settings->auto_save = false;
+    ASSERT_NO_FATAL_FAILURE(WriteDiagram());
+    const std::string onDisk = testutil::ReadBytes(DiagramPath());
+    Build();
+    WaitShown(frame);
+    ASSERT_NO_FATAL_FAILURE(OpenDiagram());
+    const std::string moved = MoveFirstBox();
+
+    const wxWindowID id = frame->GetId();
+    OdOnEndRequest([this](int) { frame->EndWithoutQuestions(); });
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return wxWindow::FindWindowById(id) == nullptr; }));
+    OdOnEndRequest({});
+    frame = nullptr;
+    EXPECT_EQ(testutil::ReadBytes(DiagramPath()), onDisk) << "no note written without AutoSave";
+    ASSERT_EQ(OdRecovery(settings->path).Offers().size(), 1u);
+
+    RestartAcceptAndSave(moved);
+}
+
+// A program killed without any close sequence loses at most the last seconds: the change reaches
+// the recovery folder by itself.
+TEST_F(TagCanvasPageTest, AMovedBoxReachesTheRecoveryFolderBeforeAKill)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDiagram());
+    const std::string onDisk = testutil::ReadBytes(DiagramPath());
+    Build();
+    WaitShown(frame);
+    ASSERT_NO_FATAL_FAILURE(OpenDiagram());
+    const std::string moved = MoveFirstBox();
+    OdRecovery recovery(settings->path);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return recovery.Has(DiagramPath()); }, 6000));
+    frame->Destroy();
+    frame = nullptr;
+    testutil::YieldUntil([] { return false; }, 100);
+    EXPECT_EQ(testutil::ReadBytes(DiagramPath()), onDisk);
+
+    RestartAcceptAndSave(moved);
+}
+
+// A save refused by a read-only file keeps the whole diagram: leaving it and coming back shows the
+// moved box again, and the file is untouched.
+TEST_F(TagCanvasPageTest, AFailedSaveKeepsTheMovedBox)
+{
+    settings->auto_save = true;
+    ASSERT_NO_FATAL_FAILURE(WriteDiagram());
+    const std::string onDisk = testutil::ReadBytes(DiagramPath());
+    Build();
+    WaitShown(frame);
+    ASSERT_NO_FATAL_FAILURE(OpenDiagram());
+    const std::string moved = MoveFirstBox();
+    ASSERT_EQ(chmod(DiagramPath().fn_str(), 0444), 0);
+
+    wxTEST_DIALOG(Select("a.txt"), ExpectMessage(110));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return page->GetDocumentPath() == root + "/a.txt"; }));
+    EXPECT_EQ(testutil::ReadBytes(DiagramPath()), onDisk);
+    ASSERT_EQ(page->GetKeptTexts().count(DiagramPath()), 1u);
+
+    wxTEST_DIALOG(Select("diagram.odz"), ExpectMessage(111));
+    ASSERT_TRUE(Diagram());
+    EXPECT_EQ(tagtest::Describe(Diagram()->GetCanvas()->GetCanvas()), moved);
+    EXPECT_TRUE(Diagram()->HasChanges());
+
+    // Writable again, the kept diagram is what reaches the file.
+    ASSERT_EQ(chmod(DiagramPath().fn_str(), 0644), 0);
+    Command(CMD_SAVE);
+    OdTagCanvas reread(6);
+    ASSERT_TRUE(reread.OpenTagFile(DiagramPath()).Ok());
+    EXPECT_EQ(tagtest::Describe(reread), moved);
+}
 
 TEST_F(TagCanvasPageTest, AMovedBoxIsSavedWhenAnotherNoteOpens)
 {

@@ -705,17 +705,32 @@ void OdTags::EndTextEditing(bool take)
     Refresh();
 }
 
+bool OdTags::HasUncommittedText() const
+{
+    return editedItem && textEditor && textEditor->GetEditedText() != editedItem->GetText();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Open and save
 
 OdRet OdTags::OpenFile(const wxString& path)
+{
+    return OpenDocument([&] { return canvas.OpenTagFile(path); });
+}
+
+OdRet OdTags::OpenArchive(const std::string& archive)
+{
+    return OpenDocument([&] { return canvas.OpenTagArchive(archive); });
+}
+
+OdRet OdTags::OpenDocument(const std::function<OdRet()>& open)
 {
     EndTextEditing(false);
     activeGrip = -1;
     gripItem = nullptr;
     searchItem = nullptr;
     leftDown = rightDown = false;
-    OdRet ret = canvas.OpenTagFile(path);
+    OdRet ret = open();
     tool = ToolSelect;
     canvas.GetSelection().Clear();
     canvas.SetModified(false);
@@ -725,6 +740,18 @@ OdRet OdTags::OpenFile(const wxString& path)
     CentreOn(viewCentre);
     centrePending = true;
     Refresh();
+    return ret;
+}
+
+OdRet OdTags::PackDocument(std::string& archive)
+{
+    // The text being edited goes in as it stands, and editing goes on undisturbed.
+    if (!HasUncommittedText())
+        return canvas.PackDocument(archive);
+    const wxString committed = editedItem->GetText();
+    editedItem->SetText(textEditor->GetEditedText());
+    OdRet ret = canvas.PackDocument(archive);
+    editedItem->SetText(committed);
     return ret;
 }
 

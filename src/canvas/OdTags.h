@@ -7,6 +7,7 @@
 #include <wx/scrolwin.h>
 
 #include <functional>
+#include <string>
 
 class OdTagItemText;
 class OdTagTextEditor;
@@ -37,6 +38,13 @@ public:
 
     // Ends in-place editing without taking its text, opens the file, and shows it centred.
     OdRet OpenFile(const wxString& path);
+    // The same from the bytes of a tag file held in memory.
+    OdRet OpenArchive(const std::string& archive);
+    // The whole document as tag file bytes, a text being edited in place included, without ending
+    // the editing or touching the modified flag.
+    OdRet PackDocument(std::string& archive);
+    // A text is being edited in place and differs from its box's.
+    bool HasUncommittedText() const;
     // Takes a text being edited in place, then writes every item.
     OdRet SaveFile(const wxString& path);
 
@@ -110,6 +118,7 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
+    OdRet OpenDocument(const std::function<OdRet()>& open);
     // Scrolls without taking the view centre from the scroll events it causes.
     void ScrollQuietly(int x, int y);
     void OnMenu(wxCommandEvent& event);

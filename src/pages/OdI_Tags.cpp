@@ -8,6 +8,7 @@
 #include "text/OdTextCtrl.h"
 #include "tree/OdFileKind.h"
 
+#include <wx/base64.h>
 #include <wx/fdrepdlg.h>
 
 OdI_Tags::OdI_Tags(wxWindow* parent, OdSettings* settings, int canvasIndex)
@@ -18,6 +19,13 @@ OdI_Tags::OdI_Tags(wxWindow* parent, OdSettings* settings, int canvasIndex)
 {
     window = panel;
     canvas->SetTextEditor(this);
+    // The page hears of every change as it does of typing in a text, so the diagram reaches the
+    // recovery folder too.
+    canvas->GetCanvas().SetChangeListener([this] {
+        wxCommandEvent changed(wxEVT_TEXT, panel->GetId());
+        changed.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(changed);
+    });
     textEditor->Hide();
     panel->Hide();
 }
@@ -26,6 +34,7 @@ OdI_Tags::~OdI_Tags()
 {
     // The windows go with the panel's parent; the canvas must not call back into a half-gone editor.
     canvas->SetTextEditor(nullptr);
+    canvas->GetCanvas().SetChangeListener({});
     delete textEditor;
 }
 
@@ -46,7 +55,36 @@ bool OdI_Tags::Accepts(const wxString& path) const
     return GetFileKind(path, settings->check_extodz_enable) == KindOdz;
 }
 
-bool OdI_Tags::HasChanges() const { return canvas->GetCanvas().IsModified(); }
+bool OdI_Tags::HasChanges() const { return canvas->GetCanvas().IsModified() || canvas->HasUncommittedText(); }
+
+namespace {
+const wxString keptFormMark = "odz-base64:";
+}
+
+wxString OdI_Tags::KeptForm() const
+{
+    std::string archive;
+    if (!canvas->PackDocument(archive).Ok())
+        return wxString();
+    return keptFormMark + wxBase64Encode(archive.data(), archive.size());
+}
+
+bool OdI_Tags::RestoreKeptForm(const wxString& form)
+{
+    if (!form.StartsWith(keptFormMark))
+        return false;
+    wxMemoryBuffer decoded = wxBase64Decode(form.Mid(keptFormMark.length()));
+    if (decoded.IsEmpty() && form.length() > keptFormMark.length())
+        return false;
+    const std::string archive(static_cast<const char*>(decoded.GetData()), decoded.GetDataLen());
+    OdRet opened = canvas->OpenArchive(archive);
+    openSucceeded = opened.Ok();
+    panel->ChooseTool(OdPanelTags::IdArrow);
+    if (!opened.Ok())
+        return false;
+    MarkModified();
+    return true;
+}
 
 int OdI_Tags::GetScrollY() const { return canvas->GetScrollPixels().y; }
 

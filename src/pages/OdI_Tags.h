@@ -33,6 +33,9 @@ public:
     int GetScrollY() const override;
     int GetScrollX() const override;
     wxString GetText() const override { return wxString(); }
+    // The tag file's bytes in base64 after a mark of their own.
+    wxString KeptForm() const override;
+    bool RestoreKeptForm(const wxString& form) override;
     wxString GetSelectedText() const override { return wxString(); }
     void Cut() override;
     void Copy() override;

@@ -46,6 +46,11 @@ public:
     virtual int GetScrollX() const;
     virtual wxString GetText() const;
     virtual void SetText(const wxString& text);
+    // The whole document as a text the page can keep while its edits are not on disk (the kept
+    // texts, the recovery folder): the editor's text by default.
+    virtual wxString KeptForm() const;
+    // Puts back a form KeptForm gave, marked modified; false when the form cannot be read.
+    virtual bool RestoreKeptForm(const wxString& form);
     virtual wxString GetSelectedText() const;
     virtual void Cut();
     virtual void Copy();

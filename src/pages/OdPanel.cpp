@@ -230,8 +230,7 @@ void OdPanel::DocumentOpened(OdTreeItemData* item)
     OdInterFace_Edit* editor = GetCurrentEditor();
     if (kept != keptTexts.end() && editor) {
         OdMessageBox(111, wxOK);
-        editor->SetText(kept->second);
-        editor->MarkModified();
+        editor->RestoreKeptForm(kept->second);
     }
 }
 
@@ -255,7 +254,7 @@ void OdPanel::DocumentMoved(const wxString& oldPath, const wxString& newPath)
         if (recovery.Has(documentPath)) {
             recovery.Drop(documentPath);
             if (OdInterFace_Edit* editor = GetCurrentEditor(); editor && editor->HasChanges())
-                recovery.Keep(moved(documentPath), editor->GetText());
+                recovery.Keep(moved(documentPath), editor->KeptForm());
         }
         documentPath = moved(documentPath);
         documentStamp = OdStampOf(documentPath);
@@ -271,8 +270,7 @@ void OdPanel::AdoptRecoveredText(const wxString& notePath, const wxString& text)
         tree->SelectPath(notePath);
     OdInterFace_Edit* editor = GetCurrentEditor();
     if (editor && notePath == DocumentKey()) {
-        editor->SetText(text);
-        editor->MarkModified();
+        editor->RestoreKeptForm(text);
     } else {
         keptTexts[notePath] = text;
     }
@@ -316,7 +314,7 @@ void OdPanel::ReloadIfChangedOnDisk()
 void OdPanel::KeepUnsaved(OdInterFace_Edit* editor)
 {
     const wxString key = DocumentKey();
-    const wxString text = editor->GetText();
+    const wxString text = editor->KeptForm();
     keptTexts[key] = text;
     recovery.Keep(key, text);
 }
@@ -384,7 +382,7 @@ OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
     recoveryTimer.Stop();
 
     if (ask == OdSaveAsk::Nobody && !settings->auto_save) {
-        recovery.Keep(DocumentKey(), editor->GetText());
+        recovery.Keep(DocumentKey(), editor->KeptForm());
         return OdSaveOutcome::Kept;
     }
     if (!settings->auto_save) {
@@ -480,7 +478,7 @@ void OdPanel::OnRecoveryTimer(wxTimerEvent&)
 {
     OdInterFace_Edit* editor = GetCurrentEditor();
     if (editor && editor->HasChanges() && !DocumentKey().empty())
-        recovery.Keep(DocumentKey(), editor->GetText());
+        recovery.Keep(DocumentKey(), editor->KeptForm());
 }
 
 bool OdPanel::ExecuteCommand(int command)
