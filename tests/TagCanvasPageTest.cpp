@@ -213,8 +213,10 @@ TEST_F(TagCanvasPageTest, AFailedSaveKeepsTheMovedBox)
     EXPECT_EQ(tagtest::Describe(Diagram()->GetCanvas()->GetCanvas()), moved);
     EXPECT_TRUE(Diagram()->HasChanges());
 
-    // Writable again, the kept diagram is what reaches the file.
-    ASSERT_EQ(chmod(DiagramPath().fn_str(), 0644), 0);
+    // The file is read-only, so is the diagram now; made writable, the kept diagram reaches the file.
+    EXPECT_FALSE(Diagram()->IsEditable());
+    Command(CMD_WRITABLE);
+    ASSERT_TRUE(Diagram()->IsEditable());
     Command(CMD_SAVE);
     OdTagCanvas reread(6);
     ASSERT_TRUE(reread.OpenTagFile(DiagramPath()).Ok());

@@ -73,6 +73,14 @@ void OdPanelTags::ChooseTool(int tool)
     canvas->SetTool(tool);
 }
 
+void OdPanelTags::SetReadOnly(bool readOnly)
+{
+    canvas->SetReadOnly(readOnly);
+    for (auto& [id, button] : buttons)
+        button->Enable(!readOnly || id == IdArrow);
+    ChooseTool(IdArrow);
+}
+
 void OdPanelTags::OnToolButton(wxCommandEvent& event)
 {
     canvas->EndTextEditing(true);

@@ -25,6 +25,8 @@ public:
     wxBitmapButton* GetButton(int id) const;
     // Shows every tool with its normal bitmap and `tool` with its selected one, and sets the tool.
     void ChooseTool(int tool);
+    // Read-only, the tools that make or change items are disabled and the canvas takes no edits.
+    void SetReadOnly(bool readOnly);
     // The first size centres on the items once it can; later sizes keep the view centre.
     bool IsFirstSizePending() const { return firstSize; }
 

@@ -352,7 +352,7 @@ void OdTags::GripHover(const OdPos& p)
     OdTagItemArray& selection = canvas.GetSelection();
     activeGrip = -1;
     gripItem = nullptr;
-    for (size_t i = 0; i < selection.GetCount() && activeGrip < 0; ++i) {
+    for (size_t i = 0; i < selection.GetCount() && activeGrip < 0 && !readOnly; ++i) {
         OdPosArray points;
         std::vector<int> numbers;
         selection[i]->CollectHandles(points, numbers);
@@ -371,8 +371,11 @@ void OdTags::OnMotion(wxMouseEvent& event)
 {
     currentPos = event.GetPosition();
     if (leftDown && event.LeftIsDown()) {
-        DragStep(lastLeftPos, currentPos);
-        canvas.SetModified(true);
+        // Read-only, a drag only draws the rubber band.
+        if (!readOnly || canvas.GetSelection().GetCount() == 0)
+            DragStep(lastLeftPos, currentPos);
+        if (!readOnly)
+            canvas.SetModified(true);
         lastLeftPos = currentPos;
     } else if (rightDown && event.RightIsDown()) {
         Pan(ToLogical(lastRightPos), ToLogical(currentPos));
@@ -404,6 +407,12 @@ void OdTags::OnCaptureLost(wxMouseCaptureLostEvent&)
 
 void OdTags::LeftUpByTool(const OdPos& q, const OdPos& r)
 {
+    if (readOnly) {
+        // Nothing is made or moved; a drag on empty space still selects what its band meets.
+        if (activeGrip < 0 && r != q && dragX == 0 && dragY == 0 && canvas.GetSelection().GetCount() == 0)
+            canvas.GetItems().SelectIn(OdTagRect::FromCorners(q, r), 0, canvas.GetSelection());
+        return;
+    }
     OdTagItemArray& selection = canvas.GetSelection();
     OdTagItemArray& items = canvas.GetItems();
     const bool bigEnough = std::fabs(r.x - q.x) >= 5 && std::fabs(r.y - q.y) >= 5;
@@ -486,7 +495,7 @@ bool OdTags::CreateImage(const OdPos& q, const OdPos& r)
 
 void OdTags::OnLeftDouble(wxMouseEvent& event)
 {
-    if (tool == ToolConnect)
+    if (tool == ToolConnect || readOnly)
         return;
     OdTagItemArray& selection = canvas.GetSelection();
     selection.Clear();
@@ -511,7 +520,7 @@ void OdTags::OnRightUp(wxMouseEvent& event)
     if (!rightDown)
         return;
     rightDown = false;
-    if (event.GetPosition() != rightDownPos)
+    if (event.GetPosition() != rightDownPos || readOnly)
         return;
     if (!contextMenu) {
         contextMenu = new wxMenu;
@@ -531,6 +540,8 @@ void OdTags::OnMenu(wxCommandEvent& event)
 
 void OdTags::AddVertexAtRightDown()
 {
+    if (readOnly)
+        return;
     canvas.PruneRedo();
     canvas.AdvanceVersion();
     const OdPos at = ToLogical(rightDownPos);
@@ -546,6 +557,8 @@ void OdTags::AddVertexAtRightDown()
 
 void OdTags::ReverseSelected()
 {
+    if (readOnly)
+        return;
     canvas.PruneRedo();
     canvas.AdvanceVersion();
     OdTagItemArray& selection = canvas.GetSelection();
@@ -581,6 +594,8 @@ void OdTags::EmptySelection()
 
 void OdTags::DeleteSelection()
 {
+    if (readOnly)
+        return;
     activeGrip = -1;
     gripItem = nullptr;
     canvas.DeleteSelection();
@@ -589,6 +604,8 @@ void OdTags::DeleteSelection()
 
 void OdTags::Undo()
 {
+    if (readOnly)
+        return;
     activeGrip = -1;
     gripItem = nullptr;
     canvas.Undo();
@@ -597,6 +614,8 @@ void OdTags::Undo()
 
 void OdTags::Redo()
 {
+    if (readOnly)
+        return;
     activeGrip = -1;
     gripItem = nullptr;
     canvas.Redo();
@@ -621,6 +640,8 @@ OdRet OdTags::CopySelection()
 
 bool OdTags::PasteItems()
 {
+    if (readOnly)
+        return false;
     wxArrayString files;
     bool move = false;
     if (!GetFilesFromClipboard(files, move).Ok() || files.GetCount() != 1)
@@ -639,6 +660,8 @@ bool OdTags::PasteItems()
 
 void OdTags::ChooseColour(ColourKind kind)
 {
+    if (readOnly)
+        return;
     OdTagItemArray& selection = canvas.GetSelection();
     if (selection.GetCount() == 0)
         return;
@@ -656,6 +679,8 @@ void OdTags::ChooseColour(ColourKind kind)
 
 void OdTags::ApplyColour(ColourKind kind, const wxColour& colour)
 {
+    if (readOnly)
+        return;
     OdTagItemArray& selection = canvas.GetSelection();
     if (selection.GetCount() == 0)
         return;
@@ -675,6 +700,8 @@ void OdTags::ApplyColour(ColourKind kind, const wxColour& colour)
 
 void OdTags::StartTextEditing(OdTagItemText* item)
 {
+    if (readOnly)
+        return;
     if (!textEditor)
         return;
     editedItem = item;
@@ -703,6 +730,18 @@ void OdTags::EndTextEditing(bool take)
         textEditor->EndEditing();
     }
     Refresh();
+}
+
+void OdTags::SetReadOnly(bool r)
+{
+    if (r)
+        EndTextEditing(true);
+    readOnly = r;
+    activeGrip = -1;
+    gripItem = nullptr;
+    if (r)
+        tool = ToolSelect;
+    SetCursor(wxCursor(wxCURSOR_ARROW));
 }
 
 bool OdTags::HasUncommittedText() const
@@ -842,6 +881,8 @@ void OdTags::CloseFind()
 
 bool OdTags::Replace(const wxString& word, const wxString& replacement, bool down)
 {
+    if (readOnly)
+        return FindNext(word, down);
     canvas.PruneRedo();
     canvas.AdvanceVersion();
     if (searchItem && searchItem->IsAlive() && searchItem->ReplaceCurrent(word, replacement, true))
@@ -851,6 +892,8 @@ bool OdTags::Replace(const wxString& word, const wxString& replacement, bool dow
 
 int OdTags::ReplaceAll(const wxString& word, const wxString& replacement, bool)
 {
+    if (readOnly)
+        return 0;
     canvas.PruneRedo();
     canvas.AdvanceVersion();
     int replaced = 0;

@@ -34,7 +34,11 @@ public:
     void SetMenuShower(std::function<void(wxMenu&, const wxPoint&)> shower) { menuShower = std::move(shower); }
 
     int GetTool() const { return tool; }
-    void SetTool(int t) { tool = t; }
+    void SetTool(int t) { tool = readOnly ? int(ToolSelect) : t; }
+    // Read-only, the canvas shows, selects, pans and zooms, but nothing is made, moved, resized,
+    // deleted, coloured, replaced or edited.
+    void SetReadOnly(bool r);
+    bool IsReadOnly() const { return readOnly; }
 
     // Ends in-place editing without taking its text, opens the file, and shows it centred.
     OdRet OpenFile(const wxString& path);
@@ -143,6 +147,7 @@ private:
     std::function<void(wxMenu&, const wxPoint&)> menuShower;
     wxMenu* contextMenu = nullptr;
     int tool = ToolSelect;
+    bool readOnly = false;
     OdPos viewCentre;
     wxPoint leftDownPos{-1, -1}, lastLeftPos{-1, -1}, currentPos{-1, -1};
     bool leftDown = false;

@@ -50,6 +50,10 @@ OdRet OdI_Tags::SaveTo(const wxString& path) { return canvas->SaveFile(path); }
 
 OdRet OdI_Tags::SaveNew(const wxString&, const wxString&, wxString&) { return OdRet::Success(); }
 
+bool OdI_Tags::IsEditable() const { return openSucceeded && !canvas->IsReadOnly(); }
+
+void OdI_Tags::SetEditable(bool editable) { panel->SetReadOnly(!editable); }
+
 bool OdI_Tags::Accepts(const wxString& path) const
 {
     return GetFileKind(path, settings->check_extodz_enable) == KindOdz;

@@ -25,7 +25,9 @@ public:
     OdRet SaveNew(const wxString& folder, const wxString& extension, wxString& file) override;
     // False after a failed open: the canvas then shows nothing of the file, and saving it would
     // replace the file with that nothing.
-    bool IsEditable() const override { return openSucceeded; }
+    bool IsEditable() const override;
+    // A read-only diagram (a read-only file, a preview) takes no edits by mouse, key or command.
+    void SetEditable(bool editable) override;
     // Tag files only: the page asks its editors in turn, and every other file has its own.
     bool Accepts(const wxString& path) const override;
     bool HasChanges() const override;
