@@ -11,6 +11,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/slider.h>
+#include <wx/utils.h>
 #include <wx/uiaction.h>
 
 #include <cmath>
@@ -159,15 +160,19 @@ protected:
     {
         const int before = leftUps;
         MoveTo(at);
-        // Shift stays down until the release has been handled.
-        if (modifiers) {
-            sim.KeyDown(WXK_SHIFT);
+        // Shift goes down as a real key through the X test extension (the toolkit's simulated
+        // modifier never reaches the button event there) and stays down until the release has been
+        // handled.
+        if (modifiers & wxMOD_SHIFT) {
+            ASSERT_EQ(wxExecute("xdotool keydown shift", wxEXEC_SYNC), 0);
             EXPECT_TRUE(testutil::YieldUntil([] { return wxGetKeyState(WXK_SHIFT); }, 1000));
         }
         sim.MouseClick();
         const bool released = testutil::YieldUntil([&] { return leftUps > before; });
-        if (modifiers)
-            sim.KeyUp(WXK_SHIFT);
+        if (modifiers & wxMOD_SHIFT) {
+            EXPECT_EQ(wxExecute("xdotool keyup shift", wxEXEC_SYNC), 0);
+            EXPECT_TRUE(testutil::YieldUntil([] { return !wxGetKeyState(WXK_SHIFT); }, 1000));
+        }
         ASSERT_TRUE(released);
     }
     void ClickButton(int id)
@@ -257,8 +262,8 @@ TEST_F(TagCanvasWindowTest, ConnectorToolChainsClicksAndEmptySpaceBreaksTheChain
     EXPECT_EQ(links, expected);
 }
 
-// The simulated Shift does not reach the button event under Xvfb yet: the selection is replaced.
-TEST_F(TagCanvasWindowTest, DISABLED_ShiftClickExtends)
+// A click with Shift held adds the item to the selection; a plain click then replaces it.
+TEST_F(TagCanvasWindowTest, ShiftClickExtends)
 {
     OdTagItemText* a = tagtest::AddText(Doc(), -200, 50, 60, 40);
     OdTagItemText* b = tagtest::AddText(Doc(), 0, 50, 60, 40);
@@ -269,6 +274,11 @@ TEST_F(TagCanvasWindowTest, DISABLED_ShiftClickExtends)
     Click(b->GetCentre(), wxMOD_SHIFT);
     EXPECT_TRUE(selection.Contains(a));
     EXPECT_TRUE(selection.Contains(b));
+    EXPECT_EQ(selection.GetCount(), 2u);
+    Click(OdPos(0, -200));
+    ASSERT_EQ(selection.GetCount(), 0u);
+    Click(a->GetCentre());
+    EXPECT_EQ(selection.GetCount(), 1u) << "without Shift the click replaces the selection";
 }
 
 TEST_F(TagCanvasWindowTest, AClickOnASelectedBoxKeepsTheSelectionForADragTogether)
