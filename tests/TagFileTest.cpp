@@ -904,3 +904,50 @@ TEST_F(TagFile, PackedDocumentOpensAsTheSameItemsAndLeavesTheCanvasModified)
     ASSERT_TRUE(empty.PackDocument(archive).Ok());
     EXPECT_TRUE(archive.empty()) << "a canvas without items packs to nothing";
 }
+
+// Items drawn one after another, each free to keep the pen, brush and font the one before left, draw
+// exactly what they draw when each starts from a DC set to something else.
+TEST_F(TagFile, ItemsDrawTheSameWhateverTheDrawingStateBeforeThem)
+{
+    OdTagCanvas canvas(0);
+    canvas.SetScrollOrigin(OdPos(0, 200));
+    struct Box {
+        int x, y;
+        wxColour line, back, text;
+        const char* words;
+    };
+    const Box boxes[] = {
+        {10, 190, *wxBLACK, *wxWHITE, *wxBLACK, "one"},
+        {80, 190, *wxBLACK, *wxWHITE, *wxBLACK, "same colours\nas the first"},
+        {150, 190, *wxRED, *wxWHITE, *wxBLUE, "red line"},
+        {10, 120, *wxRED, *wxGREEN, *wxBLUE, "green back"},
+        {80, 120, *wxBLACK, *wxWHITE, *wxBLACK, "back to black and a line too long to fit"},
+        {150, 120, *wxBLUE, *wxBLUE, *wxWHITE, ""},
+    };
+    for (const Box& b : boxes) {
+        OdTagItemText* item = AddText(canvas, b.x, b.y, 60, 50, wxString::FromUTF8(b.words));
+        item->SetColors(b.line, b.back, b.text);
+    }
+    auto paint = [&](bool resetBetween) {
+        wxBitmap bitmap(220, 220, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        for (size_t i = 0; i < canvas.GetItems().GetCount(); ++i) {
+            if (resetBetween) {
+                dc.SetPen(*wxGREEN_PEN);
+                dc.SetBrush(*wxBLACK_BRUSH);
+                dc.SetFont(*wxITALIC_FONT);
+            }
+            canvas.GetItems()[i]->Draw(dc, canvas.GetVersion());
+        }
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    const wxImage straight = paint(false), reset = paint(true);
+    ASSERT_TRUE(straight.IsOk() && reset.IsOk());
+    const size_t bytes = static_cast<size_t>(straight.GetWidth()) * straight.GetHeight() * 3;
+    EXPECT_EQ(std::memcmp(straight.GetData(), reset.GetData(), bytes), 0);
+    // Drawn at all: the green back of the fourth box fills its middle.
+    EXPECT_EQ(wxColour(straight.GetRed(40, 105), straight.GetGreen(40, 105), straight.GetBlue(40, 105)).GetAsString(wxC2S_HTML_SYNTAX), wxGREEN->GetAsString(wxC2S_HTML_SYNTAX));
+}

@@ -63,6 +63,23 @@ void OdTagCanvas::SetModified(bool m)
         changeListener();
 }
 
+int OdTagCanvas::LineHeightIn(const wxDC& dc)
+{
+    if (lineHeight > 0)
+        return lineHeight;
+    double scaleX = 0, scaleY = 0;
+    dc.GetUserScale(&scaleX, &scaleY);
+    MeasuredHeight& m = measuredHeight;
+    if (m.height <= 0 || m.dc != dc.GetImpl() || m.scaleX != scaleX || m.scaleY != scaleY || !m.font.IsOk() || m.font != dc.GetFont()) {
+        m.dc = dc.GetImpl();
+        m.font = dc.GetFont();
+        m.scaleX = scaleX;
+        m.scaleY = scaleY;
+        m.height = dc.GetCharHeight();
+    }
+    return m.height;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // History
 

@@ -4,6 +4,7 @@
 #include "tags/OdTagItemArray.h"
 #include "util/OdRet.h"
 
+#include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -61,6 +62,9 @@ public:
     // 0 means the drawing context's character height.
     void SetLineHeight(int h) { lineHeight = h; }
     int GetLineHeight() const { return lineHeight; }
+    // The line height set, else the DC's character height for its font and scale, measured once for
+    // each DC, font and scale (measuring text is the dearest part of drawing a box).
+    int LineHeightIn(const wxDC& dc);
 
     // The scratch folder of a canvas index (a negative index: the shared folder that holds
     // "__ItemCopy__.odz"), created when missing.
@@ -123,6 +127,12 @@ private:
     OdPos scrollOrigin;
     wxFont font;
     int lineHeight = 0;
+    struct MeasuredHeight {
+        const void* dc = nullptr;
+        wxFont font;
+        double scaleX = 0, scaleY = 0;
+        int height = 0;
+    } measuredHeight;
     wxString companionFolder;
     OdTagFileError lastFileError = OdTagFileError::None;
     std::vector<KeptEntry> keptEntries;
