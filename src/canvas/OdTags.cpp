@@ -371,12 +371,7 @@ void OdTags::OnMotion(wxMouseEvent& event)
 {
     currentPos = event.GetPosition();
     if (leftDown && event.LeftIsDown()) {
-        // Read-only, a drag only draws the rubber band.
-        if (!readOnly || canvas.GetSelection().GetCount() == 0)
-            DragStep(lastLeftPos, currentPos);
-        if (!readOnly)
-            canvas.SetModified(true);
-        lastLeftPos = currentPos;
+        LeftDragTo(currentPos);
     } else if (rightDown && event.RightIsDown()) {
         Pan(ToLogical(lastRightPos), ToLogical(currentPos));
         lastRightPos = currentPos;
@@ -386,12 +381,26 @@ void OdTags::OnMotion(wxMouseEvent& event)
     }
 }
 
+void OdTags::LeftDragTo(const wxPoint& to)
+{
+    // Read-only, a drag only draws the rubber band.
+    if (!readOnly || canvas.GetSelection().GetCount() == 0)
+        DragStep(lastLeftPos, to);
+    if (!readOnly)
+        canvas.SetModified(true);
+    lastLeftPos = to;
+}
+
 void OdTags::OnLeftUp(wxMouseEvent& event)
 {
     if (HasCapture())
         ReleaseMouse();
     if (!leftDown)
         return;
+    // The last motion may not have been delivered before the release: the drag ends where the
+    // button went up.
+    if (event.GetPosition() != lastLeftPos)
+        LeftDragTo(event.GetPosition());
     leftDown = false;
     currentPos = event.GetPosition();
     LeftUpByTool(ToLogical(leftDownPos), ToLogical(event.GetPosition()));

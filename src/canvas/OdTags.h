@@ -116,6 +116,8 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
+    // One step of the left drag from the last position seen to `to`.
+    void LeftDragTo(const wxPoint& to);
     void OnLeftDouble(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
