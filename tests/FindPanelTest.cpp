@@ -2,9 +2,13 @@
 // typed and started with Enter, previews, Select, the check boxes, an empty keyword, and Skip pressed
 // in the progress dialog while the workers are busy.
 #include "PagesTestUtil.h"
+#include "TagTestUtil.h"
 #include "TestHarness.h"
+#include "canvas/OdPanelTags.h"
+#include "canvas/OdTags.h"
 #include "frame/OndrelFrame.h"
 #include "image/OdTextCtrlImage.h"
+#include "pages/OdI_Tags.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdI_TextCtrlImage.h"
 #include "util/OdImageDecode.h"
@@ -16,6 +20,7 @@
 #include "settings/OdSettings.h"
 #include "text/OdTextCtrl.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/progdlg.h>
@@ -321,3 +326,121 @@ TEST_F(FindPanelTest, SkipInTheProgressDialogKeepsTheHitsTestedSoFar)
 }
 
 }  // namespace
+
+// A diagram found by its name is previewed in the canvas, which takes no edit: a drag moves nothing,
+// a drag with the text tool makes nothing, a double click edits nothing, Delete deletes nothing and a
+// still right click opens no menu. Selecting and panning still work.
+TEST_F(FindPanelTest, DiagramPreviewTakesNoEditFromTheMouseOrKeys)
+{
+    tagtest::ScratchBase scratch;
+    settings->SetFileExtText("txt,rtf,odz");
+    {
+        OdTagCanvas doc(5);
+        OdTagItemText* a = tagtest::AddText(doc, -150, 40, 80, 50, "first");
+        OdTagItemText* b = tagtest::AddText(doc, 60, 40, 80, 50, "second");
+        tagtest::AddConnect(doc, a, b);
+        ASSERT_TRUE(doc.SaveTagFile(doc.GetItems(), notes + "/abc-diagram.odz").Ok());
+    }
+    const std::string onDisk = testutil::ReadBytes(notes + "/abc-diagram.odz");
+    OpenRootFolder();
+    sim.Char(WXK_F5);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return FindItem(Tree(), notes + "/abc-diagram.odz").IsOk(); }));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Panel() && Panel()->IsShownOnScreen(); }));
+    OdFindTextDlg* panel = Panel();
+    Toggle(panel->GetNameCheck(), true);
+    Toggle(panel->GetTextCheck(), false);
+    TypeKeyword("abc-diagram");
+    PressEnter();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return ListIs({"abc-diagram.odz"}); }));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetHighlightedResult() == 0; }));
+    OdI_Tags* viewer = nullptr;
+    for (size_t i = 0; i < panel->GetViewers().GetCount(); ++i)
+        if (auto* tags = dynamic_cast<OdI_Tags*>(panel->GetViewers().Get(i)))
+            viewer = tags;
+    ASSERT_TRUE(viewer);
+    OdTags* canvas = viewer->GetCanvas();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return canvas->IsShownOnScreen(); }));
+    EXPECT_FALSE(viewer->IsEditable());
+    OdTagCanvas& doc = canvas->GetCanvas();
+    ASSERT_EQ(doc.GetItems().GetCount(), 3u);
+    // The view settles on the middle of the items once the window has its size.
+    canvas->Update();
+    wxPoint last(-1, -1);
+    testutil::YieldUntil([&] {
+        const wxPoint now = canvas->GetScrollPixels();
+        const bool still = now == last;
+        last = now;
+        testutil::SettleDisplay();
+        return still;
+    });
+    const std::string shown = tagtest::Describe(doc);
+    int menus = 0;
+    canvas->SetMenuShower([&](wxMenu&, const wxPoint&) { ++menus; });
+    int ups = 0, downs = 0, doubles = 0, keys = 0;
+    auto count = [](int& n) { return [&n](wxEvent& e) { ++n; e.Skip(); }; };
+    canvas->Bind(wxEVT_LEFT_UP, count(ups));
+    canvas->Bind(wxEVT_RIGHT_UP, count(downs));
+    canvas->Bind(wxEVT_LEFT_DCLICK, count(doubles));
+    canvas->Bind(wxEVT_KEY_DOWN, count(keys));
+    auto moveTo = [&](const OdPos& p) {
+        const wxPoint at = canvas->ClientToScreen(canvas->ToWindow(p));
+        sim.MouseMove(at);
+        testutil::YieldUntil([&] { return wxGetMousePosition() == at; }, 1000);
+        wxYield();
+    };
+    auto drag = [&](const OdPos& from, const OdPos& to) {
+        const int before = ups;
+        moveTo(from);
+        sim.MouseDown();
+        wxYield();
+        for (int i = 1; i <= 4; ++i) {
+            moveTo(OdPos(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4));
+        }
+        sim.MouseUp();
+        ASSERT_TRUE(testutil::YieldUntil([&] { return ups > before; }));
+    };
+    OdTagItem* first = doc.GetItems()[0];
+    const OdPos centre = first->GetCentre();
+
+    drag(centre, centre + OdPos(30, -40));
+    EXPECT_EQ(first->GetRect(), OdTagRect(-150, 40, 80, 50)) << "a drag on a box moves nothing";
+    EXPECT_TRUE(doc.GetSelection().Contains(first)) << "a click still selects";
+
+    sim.Char(WXK_DELETE);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return keys > 0; }));
+    EXPECT_TRUE(first->IsAlive()) << "Delete deletes nothing";
+
+    moveTo(centre);
+    sim.MouseDblClick();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return doubles > 0; }));
+    EXPECT_FALSE(canvas->IsEditingText()) << "a double click edits nothing";
+
+    moveTo(centre);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return downs > 0; }));
+    EXPECT_EQ(menus, 0) << "no connector menu";
+
+    // The tools that make items are off; pressed anyway, the text tool is not taken.
+    wxBitmapButton* textTool = viewer->GetPanel()->GetButton(OdPanelTags::IdText);
+    ASSERT_TRUE(textTool);
+    EXPECT_FALSE(textTool->IsEnabled());
+    EXPECT_TRUE(viewer->GetPanel()->GetButton(OdPanelTags::IdArrow)->IsEnabled());
+    Click(textTool);
+    EXPECT_EQ(canvas->GetTool(), OdTags::ToolSelect);
+    const OdPos emptyFrom(-40, -20), emptyTo(0, -50);
+    ASSERT_TRUE(wxRect(canvas->GetClientSize()).Contains(canvas->ToWindow(emptyTo)))
+        << canvas->GetClientSize().x << "x" << canvas->GetClientSize().y;
+    drag(emptyFrom, emptyTo);
+    EXPECT_EQ(doc.GetItems().GetCount(), 3u) << "a drag on empty space makes nothing";
+
+    // Commands reach the viewer as they would an editor; none changes the diagram.
+    viewer->Undo();
+    viewer->Paste();
+    doc.GetSelection().Clear();
+    doc.GetSelection().Add(first);
+    canvas->ApplyColour(OdTags::ColourBack, *wxRED);
+    canvas->DeleteSelection();
+    EXPECT_EQ(tagtest::Describe(doc), shown);
+    EXPECT_FALSE(viewer->HasChanges());
+    EXPECT_EQ(testutil::ReadBytes(notes + "/abc-diagram.odz"), onDisk);
+}

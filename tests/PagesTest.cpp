@@ -547,7 +547,7 @@ TEST_F(PagesTest, ARightClickPointsTheMenuAtAnItemWithoutOpeningIt)
     EXPECT_EQ(tree->GetCurrentItem(), Item(notes + "/folder"));
 }
 
-TEST_F(PagesTest, AFileNoEditorOpensLeavesTheOpenDocumentAlone)
+TEST_F(PagesTest, ADamagedTagFileIsNeverWrittenBack)
 {
     settings->auto_save = true;
     testutil::WriteBytes(notes + "/map.odz", "PK\x03\x04");
@@ -555,9 +555,9 @@ TEST_F(PagesTest, AFileNoEditorOpensLeavesTheOpenDocumentAlone)
     Select(notes + "/b.txt");
     Editor()->WriteText("b ");
     Select(notes + "/map.odz");
-    // Nothing opened it: the text stays where it belongs and the tag file is untouched.
-    EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes + "/b.txt");
-    EXPECT_EQ(Page()->GetCurrentItem(), Tree()->GetItemDataOf(Item(notes + "/b.txt")));
+    // The canvas cannot read it: it shows nothing and holds nothing it could save over the file.
+    EXPECT_FALSE(Page()->GetCurrentEditor()->IsEditable());
+    Page()->GetCurrentEditor()->MarkModified();
     Select(notes + "/a.txt");
     EXPECT_EQ(testutil::ReadBytes(notes + "/map.odz"), "PK\x03\x04");
     EXPECT_EQ(testutil::ReadBytes(notes + "/b.txt"), "b bravo\r\n");

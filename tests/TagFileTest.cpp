@@ -855,3 +855,99 @@ TEST_F(TagFile, PastedConnectorsJoinTheItemsCopiedWithThem)
     ASSERT_TRUE(reopened.OpenTagFile(scratch.File("pasted.odz")).Ok());
     EXPECT_EQ(Describe(reopened), Describe(canvas));
 }
+
+// What is kept of a diagram whose edits are not on disk: the whole document as tag file bytes, which
+// open as the same items, while the canvas stays modified; bytes that are no archive open nothing.
+TEST_F(TagFile, PackedDocumentOpensAsTheSameItemsAndLeavesTheCanvasModified)
+{
+    OdTagCanvas canvas(0);
+    auto* a = AddText(canvas, 0, 50, 60, 40, "first\nsecond line");
+    auto* b = AddText(canvas, 120, 50, 60, 40, "\u65e5\u672c");
+    AddConnect(canvas, a, b);
+    canvas.AddNewItem(new OdTagItemImage(&canvas, OdPos(0, -50), OdPos(40, -90), canvas.GetVersion() + 1,
+                                         "2024-03-05_07-08-09.PNG", TestImage(16, 8, 1)));
+    const std::string original = Describe(canvas);
+    ASSERT_TRUE(canvas.IsModified());
+    std::string archive;
+    ASSERT_TRUE(canvas.PackDocument(archive).Ok());
+    EXPECT_FALSE(archive.empty());
+    EXPECT_TRUE(canvas.IsModified()) << "packing is no save";
+
+    OdTagCanvas restored(1);
+    ASSERT_TRUE(restored.OpenTagArchive(archive).Ok());
+    EXPECT_EQ(Describe(restored), original);
+
+    // The same bytes written as a file are a tag file like any other.
+    WriteBytes(scratch.File("kept.odz"), archive);
+    OdTagCanvas reread(2);
+    ASSERT_TRUE(reread.OpenTagFile(scratch.File("kept.odz")).Ok());
+    EXPECT_EQ(Describe(reread), original);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"nothing: an empty canvas", std::string(), true},
+        {"not an archive", "plain text, not a tag file", false},
+        {"a cut archive", archive.substr(0, archive.size() / 2), false},
+    };
+    for (const Case& c : cases) {
+        OdTagCanvas target(3);
+        AddText(target, 0, 10, 10, 10, "replaced");
+        EXPECT_EQ(target.OpenTagArchive(c.bytes).Ok(), c.ok) << c.what;
+        EXPECT_EQ(target.GetItems().GetCount(), 0u) << c.what;
+    }
+
+    OdTagCanvas empty(4);
+    ASSERT_TRUE(empty.PackDocument(archive).Ok());
+    EXPECT_TRUE(archive.empty()) << "a canvas without items packs to nothing";
+}
+
+// Items drawn one after another, each free to keep the pen, brush and font the one before left, draw
+// exactly what they draw when each starts from a DC set to something else.
+TEST_F(TagFile, ItemsDrawTheSameWhateverTheDrawingStateBeforeThem)
+{
+    OdTagCanvas canvas(0);
+    canvas.SetScrollOrigin(OdPos(0, 200));
+    struct Box {
+        int x, y;
+        wxColour line, back, text;
+        const char* words;
+    };
+    const Box boxes[] = {
+        {10, 190, *wxBLACK, *wxWHITE, *wxBLACK, "one"},
+        {80, 190, *wxBLACK, *wxWHITE, *wxBLACK, "same colours\nas the first"},
+        {150, 190, *wxRED, *wxWHITE, *wxBLUE, "red line"},
+        {10, 120, *wxRED, *wxGREEN, *wxBLUE, "green back"},
+        {80, 120, *wxBLACK, *wxWHITE, *wxBLACK, "back to black and a line too long to fit"},
+        {150, 120, *wxBLUE, *wxBLUE, *wxWHITE, ""},
+    };
+    for (const Box& b : boxes) {
+        OdTagItemText* item = AddText(canvas, b.x, b.y, 60, 50, wxString::FromUTF8(b.words));
+        item->SetColors(b.line, b.back, b.text);
+    }
+    auto paint = [&](bool resetBetween) {
+        wxBitmap bitmap(220, 220, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        for (size_t i = 0; i < canvas.GetItems().GetCount(); ++i) {
+            if (resetBetween) {
+                dc.SetPen(*wxGREEN_PEN);
+                dc.SetBrush(*wxBLACK_BRUSH);
+                dc.SetFont(*wxITALIC_FONT);
+            }
+            canvas.GetItems()[i]->Draw(dc, canvas.GetVersion());
+        }
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    const wxImage straight = paint(false), reset = paint(true);
+    ASSERT_TRUE(straight.IsOk() && reset.IsOk());
+    const size_t bytes = static_cast<size_t>(straight.GetWidth()) * straight.GetHeight() * 3;
+    EXPECT_EQ(std::memcmp(straight.GetData(), reset.GetData(), bytes), 0);
+    // Drawn at all: the green back of the fourth box fills its middle.
+    EXPECT_EQ(wxColour(straight.GetRed(40, 105), straight.GetGreen(40, 105), straight.GetBlue(40, 105)).GetAsString(wxC2S_HTML_SYNTAX), wxGREEN->GetAsString(wxC2S_HTML_SYNTAX));
+}

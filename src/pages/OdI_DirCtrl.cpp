@@ -4,8 +4,8 @@
 
 #include <wx/intl.h>
 
-OdI_DirCtrl::OdI_DirCtrl(wxWindow* parent, OdTreeCtrl* tree, OdSettings* settings)
-    : pane(new OdFindTextDlg(parent, tree, settings))
+OdI_DirCtrl::OdI_DirCtrl(wxWindow* parent, OdTreeCtrl* tree, OdSettings* settings, int canvasIndex)
+    : pane(new OdFindTextDlg(parent, tree, settings, canvasIndex))
 {
     window = pane;
     pane->Hide();

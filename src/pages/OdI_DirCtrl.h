@@ -10,7 +10,7 @@ class OdTreeCtrl;
 // The folder pane behind the editor interface: it opens no file and holds no text.
 class OdI_DirCtrl : public OdInterFace_Edit {
 public:
-    OdI_DirCtrl(wxWindow* parent, OdTreeCtrl* tree, OdSettings* settings);
+    OdI_DirCtrl(wxWindow* parent, OdTreeCtrl* tree, OdSettings* settings, int canvasIndex = 0);
 
     OdFindTextDlg* GetPane() const { return pane; }
     // Shows the folder's contents.

@@ -45,19 +45,21 @@ wxString OdI_TextCtrlRich::GetText() const { return control->GetValue(); }
 
 void OdI_TextCtrlRich::SetText(const wxString& text) { control->SetPlainText(text); }
 
-wxString OdI_TextCtrlRich::GetKeptDocument() const
+wxString OdI_TextCtrlRich::KeptForm() const
 {
     // RTF is written in ASCII only.
     return wxString::FromAscii(OdWriteRtf(control->GetRuns()).c_str());
 }
 
-void OdI_TextCtrlRich::SetKeptDocument(const wxString& document)
+bool OdI_TextCtrlRich::RestoreKeptForm(const wxString& form)
 {
-    const std::string bytes = document.ToStdString(wxConvUTF8);
+    const std::string bytes = form.ToStdString(wxConvUTF8);
     if (OdLooksLikeRtf(bytes.data(), bytes.size()))
         control->SetDocument(OdReadRtf(bytes.data(), bytes.size()));
     else
-        control->SetPlainText(document);
+        control->SetPlainText(form);
+    MarkModified();
+    return true;
 }
 
 wxString OdI_TextCtrlRich::GetSelectedText() const { return control->GetStringSelection(); }

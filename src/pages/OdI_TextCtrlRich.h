@@ -27,9 +27,9 @@ public:
     wxString GetText() const override;
     void SetText(const wxString& text) override;
     // The whole RTF document, so that a kept or recovered note keeps its formats.
-    wxString GetKeptDocument() const override;
-    // An RTF document as GetKeptDocument gave it, or a plain text.
-    void SetKeptDocument(const wxString& document) override;
+    wxString KeptForm() const override;
+    // An RTF document as KeptForm gave it, or a plain text; marked modified.
+    bool RestoreKeptForm(const wxString& form) override;
     wxString GetSelectedText() const override;
     void Cut() override;
     void Copy() override;

@@ -25,6 +25,15 @@ int OdInterFace_Edit::GetScrollX() const
 }
 wxString OdInterFace_Edit::GetText() const { return wxString(); }
 void OdInterFace_Edit::SetText(const wxString&) {}
+
+wxString OdInterFace_Edit::KeptForm() const { return GetText(); }
+
+bool OdInterFace_Edit::RestoreKeptForm(const wxString& form)
+{
+    SetText(form);
+    MarkModified();
+    return true;
+}
 wxString OdInterFace_Edit::GetSelectedText() const { return wxString(); }
 void OdInterFace_Edit::Cut() {}
 void OdInterFace_Edit::Copy() {}

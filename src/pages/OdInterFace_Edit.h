@@ -46,11 +46,11 @@ public:
     virtual int GetScrollX() const;
     virtual wxString GetText() const;
     virtual void SetText(const wxString& text);
-    // The document as the save road keeps it while it cannot be written (kept texts, recovery
-    // files): its text, unless the editor's files hold more than text (formats), then all of it.
-    virtual wxString GetKeptDocument() const { return GetText(); }
-    // Puts back what GetKeptDocument gave (or a plain text).
-    virtual void SetKeptDocument(const wxString& document) { SetText(document); }
+    // The whole document as a text the page can keep while its edits are not on disk (the kept
+    // texts, the recovery folder): the editor's text by default.
+    virtual wxString KeptForm() const;
+    // Puts back a form KeptForm gave, marked modified; false when the form cannot be read.
+    virtual bool RestoreKeptForm(const wxString& form);
     virtual wxString GetSelectedText() const;
     virtual void Cut();
     virtual void Copy();

@@ -9,6 +9,7 @@
 #include "pages/OdI_DirCtrl.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdI_TextCtrlImage.h"
+#include "pages/OdI_Tags.h"
 #include "pages/OdI_TextCtrlRich.h"
 #include "pages/OdPropertiesDlg.h"
 #include "pages/OdSplitWin.h"
@@ -98,7 +99,8 @@ OdPanel::OdPanel(wxWindow* parent, OdSettings* settings, size_t root)
     editors.Add(new OdI_TextCtrl(splitter, settings));
     editors.Add(new OdI_TextCtrlImage(splitter, settings));
     editors.Add(new OdI_TextCtrlRich(splitter, settings));
-    auto* folderPane = new OdI_DirCtrl(splitter, tree, settings);
+    editors.Add(new OdI_Tags(splitter, settings, static_cast<int>(root)));
+    auto* folderPane = new OdI_DirCtrl(splitter, tree, settings, static_cast<int>(root));
     editors.Add(folderPane);
     folderWindow = folderPane->GetWindow();
 
@@ -230,8 +232,7 @@ void OdPanel::DocumentOpened(OdTreeItemData* item)
     OdInterFace_Edit* editor = GetCurrentEditor();
     if (kept != keptTexts.end() && editor) {
         OdMessageBox(111, wxOK);
-        editor->SetKeptDocument(kept->second);
-        editor->MarkModified();
+        editor->RestoreKeptForm(kept->second);
     }
 }
 
@@ -255,7 +256,7 @@ void OdPanel::DocumentMoved(const wxString& oldPath, const wxString& newPath)
         if (recovery.Has(documentPath)) {
             recovery.Drop(documentPath);
             if (OdInterFace_Edit* editor = GetCurrentEditor(); editor && editor->HasChanges())
-                recovery.Keep(moved(documentPath), editor->GetKeptDocument());
+                recovery.Keep(moved(documentPath), editor->KeptForm());
         }
         documentPath = moved(documentPath);
         documentStamp = OdStampOf(documentPath);
@@ -271,8 +272,7 @@ void OdPanel::AdoptRecoveredText(const wxString& notePath, const wxString& text)
         tree->SelectPath(notePath);
     OdInterFace_Edit* editor = GetCurrentEditor();
     if (editor && notePath == DocumentKey()) {
-        editor->SetKeptDocument(text);
-        editor->MarkModified();
+        editor->RestoreKeptForm(text);
     } else {
         keptTexts[notePath] = text;
     }
@@ -316,7 +316,7 @@ void OdPanel::ReloadIfChangedOnDisk()
 void OdPanel::KeepUnsaved(OdInterFace_Edit* editor)
 {
     const wxString key = DocumentKey();
-    const wxString text = editor->GetKeptDocument();
+    const wxString text = editor->KeptForm();
     keptTexts[key] = text;
     recovery.Keep(key, text);
 }
@@ -384,7 +384,7 @@ OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
     recoveryTimer.Stop();
 
     if (ask == OdSaveAsk::Nobody && !settings->auto_save) {
-        recovery.Keep(DocumentKey(), editor->GetKeptDocument());
+        recovery.Keep(DocumentKey(), editor->KeptForm());
         return OdSaveOutcome::Kept;
     }
     if (!settings->auto_save) {
@@ -484,7 +484,7 @@ void OdPanel::OnRecoveryTimer(wxTimerEvent&)
 {
     OdInterFace_Edit* editor = GetCurrentEditor();
     if (editor && editor->HasChanges() && !DocumentKey().empty())
-        recovery.Keep(DocumentKey(), editor->GetKeptDocument());
+        recovery.Keep(DocumentKey(), editor->KeptForm());
 }
 
 bool OdPanel::ExecuteCommand(int command)

@@ -3,6 +3,7 @@
 #include "app/OdMessages.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdI_TextCtrlImage.h"
+#include "pages/OdI_Tags.h"
 #include "pages/OdI_TextCtrlRich.h"
 #include "search/OdFindListCtrl.h"
 #include "search/OdFindTextCtrl.h"
@@ -33,7 +34,7 @@ wxBEGIN_EVENT_TABLE(OdFindTextDlg, wxPanel)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-OdFindTextDlg::OdFindTextDlg(wxWindow* parent, OdTreeCtrl* tree, OdSettings* settings)
+OdFindTextDlg::OdFindTextDlg(wxWindow* parent, OdTreeCtrl* tree, OdSettings* settings, int canvasIndex)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL),
       tree(tree),
       settings(settings)
@@ -58,6 +59,7 @@ OdFindTextDlg::OdFindTextDlg(wxWindow* parent, OdTreeCtrl* tree, OdSettings* set
     viewers.Add(new OdI_TextCtrl(this, settings));
     viewers.Add(new OdI_TextCtrlImage(this, settings));
     viewers.Add(new OdI_TextCtrlRich(this, settings));
+    viewers.Add(new OdI_Tags(this, settings, canvasIndex));
     for (size_t i = 0; i < viewers.GetCount(); ++i)
         viewers.Get(i)->Hide();
     LayOut();

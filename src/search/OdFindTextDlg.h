@@ -20,7 +20,8 @@ class OdFindTextDlg : public wxPanel {
 public:
     enum ButtonId { StartId = 61, SelectId = 62, NextId = 63 };
 
-    OdFindTextDlg(wxWindow* parent, OdTreeCtrl* tree, OdSettings* settings);
+    // canvasIndex: the page's, whose scratch folder the preview of tag files shares.
+    OdFindTextDlg(wxWindow* parent, OdTreeCtrl* tree, OdSettings* settings, int canvasIndex = 0);
     ~OdFindTextDlg() override;
 
     // The folder the panel searches.

@@ -9,6 +9,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 #include <wx/xml/xml.h>
@@ -55,6 +56,30 @@ OdTagCanvas::~OdTagCanvas()
     items.DeleteAll();
 }
 
+void OdTagCanvas::SetModified(bool m)
+{
+    modified = m;
+    if (m && changeListener)
+        changeListener();
+}
+
+int OdTagCanvas::LineHeightIn(const wxDC& dc)
+{
+    if (lineHeight > 0)
+        return lineHeight;
+    double scaleX = 0, scaleY = 0;
+    dc.GetUserScale(&scaleX, &scaleY);
+    MeasuredHeight& m = measuredHeight;
+    if (m.height <= 0 || m.dc != dc.GetImpl() || m.scaleX != scaleX || m.scaleY != scaleY || !m.font.IsOk() || m.font != dc.GetFont()) {
+        m.dc = dc.GetImpl();
+        m.font = dc.GetFont();
+        m.scaleX = scaleX;
+        m.scaleY = scaleY;
+        m.height = dc.GetCharHeight();
+    }
+    return m.height;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // History
 
@@ -80,7 +105,7 @@ bool OdTagCanvas::Undo()
         --version;
     items.RestoreVersion(version);
     selection.Clear();
-    modified = true;
+    SetModified(true);
     return moved;
 }
 
@@ -91,7 +116,7 @@ bool OdTagCanvas::Redo()
         ++version;
     items.RestoreVersion(version);
     selection.Clear();
-    modified = true;
+    SetModified(true);
     return moved;
 }
 
@@ -102,7 +127,7 @@ void OdTagCanvas::DeleteSelection()
         selection[i]->MarkDeletedAt(version);
     AdvanceVersion();
     selection.Clear();
-    modified = true;
+    SetModified(true);
 }
 
 OdRet OdTagCanvas::AddNewItem(OdTagItem* item)
@@ -116,7 +141,7 @@ OdRet OdTagCanvas::AddNewItem(OdTagItem* item)
         return r;
     AdvanceVersion();
     item->RecordSnapshots();
-    modified = true;
+    SetModified(true);
     return OdRet::Success();
 }
 
@@ -194,6 +219,29 @@ OdRet OdTagCanvas::SaveTagFile(OdTagItemArray& container, const wxString& path)
             modified = false;
         return OdRet::Success();
     }
+    // The archive is complete before it replaces the old file, so a failure leaves that file intact.
+    std::string archive;
+    if (!PackItems(container, archive).Ok())
+        return OdRet::Failure();
+    if (!OdSafeWriteFile(path, archive).Ok())
+        return Fail(OdTagFileError::Target);
+    if (ownDocument)
+        modified = false;
+    return OdRet::Success();
+}
+
+OdRet OdTagCanvas::PackDocument(std::string& archive)
+{
+    lastFileError = OdTagFileError::None;
+    archive.clear();
+    if (items.GetCount() == 0)
+        return OdRet::Success();
+    return PackItems(items, archive);
+}
+
+OdRet OdTagCanvas::PackItems(OdTagItemArray& container, std::string& archive)
+{
+    const bool ownDocument = &container == &items;
     if (!PrepareScratch().Ok())
         return OdRet::Failure();
 
@@ -218,15 +266,9 @@ OdRet OdTagCanvas::SaveTagFile(OdTagItemArray& container, const wxString& path)
     if (ownDocument && !WriteKeptEntries())
         return Fail(OdTagFileError::Companion);
 
-    // The archive is complete before it replaces the old file, so a failure leaves that file intact.
-    std::string archive;
     OdTagFileError packed = OdTagArchive::Pack(companionFolder, archive);
     if (packed != OdTagFileError::None)
         return Fail(packed);
-    if (!OdSafeWriteFile(path, archive).Ok())
-        return Fail(OdTagFileError::Target);
-    if (ownDocument)
-        modified = false;
     return OdRet::Success();
 }
 
@@ -288,16 +330,37 @@ void OdTagCanvas::AdoptItems(OdTagItemArray& read)
 
 OdRet OdTagCanvas::OpenTagFile(const wxString& path)
 {
+    if (!wxFileExists(path) || wxFileName::GetSize(path) == 0)
+        return OpenTagArchive(std::string());
+    wxLogNull quiet;
+    wxFFileInputStream file(path, "rb");
+    if (!file.IsOk()) {
+        OpenTagArchive(std::string());
+        return Fail(OdTagFileError::Archive);
+    }
+    return OpenFromStream(&file);
+}
+
+OdRet OdTagCanvas::OpenTagArchive(const std::string& archive)
+{
+    if (archive.empty())
+        return OpenFromStream(nullptr);
+    wxMemoryInputStream bytes(archive.data(), archive.size());
+    return OpenFromStream(&bytes);
+}
+
+OdRet OdTagCanvas::OpenFromStream(wxInputStream* archive)
+{
     lastFileError = OdTagFileError::None;
     selection.Clear();
     items.DeleteAll();
     keptEntries.clear();
     if (!PrepareScratch().Ok())
         return OdRet::Failure();
-    if (!wxFileExists(path) || wxFileName::GetSize(path) == 0)
+    if (!archive)
         return OdRet::Success();
 
-    OdTagFileError unpacked = OdTagArchive::Unpack(path, companionFolder);
+    OdTagFileError unpacked = OdTagArchive::Unpack(*archive, companionFolder);
     if (unpacked != OdTagFileError::None)
         return Fail(unpacked);
     version = 0;
@@ -329,6 +392,6 @@ OdRet OdTagCanvas::ImportTagFile(const wxString& path)
     AdoptItems(read);
     AdvanceVersion();
     items.RecordSnapshots();
-    modified = true;
+    SetModified(true);
     return OdRet::Success();
 }

@@ -4,14 +4,18 @@
 #include "tags/OdTagItemArray.h"
 #include "util/OdRet.h"
 
+#include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
+
+class wxInputStream;
 
 
 // The state of one tag canvas that needs no window: its items (owned), the selection, the history
@@ -30,7 +34,9 @@ public:
     OdTagItemArray& GetItems() { return items; }
     OdTagItemArray& GetSelection() { return selection; }
     bool IsModified() const { return modified; }
-    void SetModified(bool m) { modified = m; }
+    // Marking the canvas modified tells the change listener, at every change.
+    void SetModified(bool m);
+    void SetChangeListener(std::function<void()> listener) { changeListener = std::move(listener); }
 
     // History: an edit runs PruneRedo, applies the change, AdvanceVersion, then records snapshots.
     uint32_t GetVersion() const { return version; }
@@ -56,6 +62,9 @@ public:
     // 0 means the drawing context's character height.
     void SetLineHeight(int h) { lineHeight = h; }
     int GetLineHeight() const { return lineHeight; }
+    // The line height set, else the DC's character height for its font and scale, measured once for
+    // each DC, font and scale (measuring text is the dearest part of drawing a box).
+    int LineHeightIn(const wxDC& dc);
 
     // The scratch folder of a canvas index (a negative index: the shared folder that holds
     // "__ItemCopy__.odz"), created when missing.
@@ -73,9 +82,14 @@ public:
     // canvas's own list marks it saved, and writes back the entries of the file opened that no item
     // reads, as they were.
     OdRet SaveTagFile(OdTagItemArray& container, const wxString& path);
+    // The whole document as the bytes of its tag file (empty when it has no items), the modified
+    // flag untouched: what is kept of a diagram whose edits are not on disk.
+    OdRet PackDocument(std::string& archive);
     // Replaces the items with those of the file; a missing or empty file gives an empty canvas. An
     // error also leaves the canvas empty. Entries that no item reads are kept for the next save.
     OdRet OpenTagFile(const wxString& path);
+    // The same from the bytes of a tag file held in memory (empty: an empty canvas).
+    OdRet OpenTagArchive(const std::string& archive);
     // Adds the items of a tag file 10 units right of and below their source, as one undoable edit.
     // The pasted connectors join the pasted items, and every pasted item takes an identity of its own.
     OdRet ImportTagFile(const wxString& path);
@@ -83,6 +97,10 @@ public:
 
 private:
     OdRet Fail(OdTagFileError why);
+    // Writes the container's items into the scratch folder and packs it into archive.
+    OdRet PackItems(OdTagItemArray& container, std::string& archive);
+    // Opens the archive read from the stream; nullptr gives an empty canvas.
+    OdRet OpenFromStream(wxInputStream* archive);
     // Makes the canvas's scratch folder, empties it and sets it as the companion folder.
     OdRet PrepareScratch();
     // Reads "OndrelTag.xml" of the scratch folder into new items of read (nothing on error), their
@@ -103,11 +121,18 @@ private:
     OdTagItemArray items;
     OdTagItemArray selection;
     bool modified = false;
+    std::function<void()> changeListener;
     uint32_t version = 0;
     uint32_t versionLimit = 0;
     OdPos scrollOrigin;
     wxFont font;
     int lineHeight = 0;
+    struct MeasuredHeight {
+        const void* dc = nullptr;
+        wxFont font;
+        double scaleX = 0, scaleY = 0;
+        int height = 0;
+    } measuredHeight;
     wxString companionFolder;
     OdTagFileError lastFileError = OdTagFileError::None;
     std::vector<KeptEntry> keptEntries;

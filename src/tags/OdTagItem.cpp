@@ -235,8 +235,14 @@ void OdTagItem::Draw(wxDC& dc, uint32_t version)
     if (!IsAliveAt(version))
         return;
     wxRect r = ToPixels(rect);
-    dc.SetPen(wxPen(lineColor, 1, wxPENSTYLE_SOLID));
-    dc.SetBrush(wxBrush(backColor, wxBRUSHSTYLE_SOLID));
+    // Items mostly share their colours: a pen or brush equal to the one set is not made again, which
+    // is most of the cost of a full repaint.
+    const wxPen& pen = dc.GetPen();
+    if (!pen.IsOk() || pen.GetColour() != lineColor || pen.GetWidth() != 1 || pen.GetStyle() != wxPENSTYLE_SOLID)
+        dc.SetPen(wxPen(lineColor, 1, wxPENSTYLE_SOLID));
+    const wxBrush& brush = dc.GetBrush();
+    if (!brush.IsOk() || brush.GetColour() != backColor || brush.GetStyle() != wxBRUSHSTYLE_SOLID)
+        dc.SetBrush(wxBrush(backColor, wxBRUSHSTYLE_SOLID));
     dc.DrawRectangle(r);
     for (int i = 0; i < outlineCount; ++i) {
         wxRect o = r;

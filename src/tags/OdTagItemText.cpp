@@ -193,9 +193,10 @@ void OdTagItemText::Draw(wxDC& dc, uint32_t version)
     OdTagItem::Draw(dc, version);
     if (!IsAliveAt(version) || text.empty())
         return;
-    wxFont font = canvas && canvas->GetFont().IsOk() ? canvas->GetFont() : *wxNORMAL_FONT;
-    dc.SetFont(font);
-    int lineHeight = canvas && canvas->GetLineHeight() > 0 ? canvas->GetLineHeight() : dc.GetCharHeight();
+    const wxFont& font = canvas && canvas->GetFont().IsOk() ? canvas->GetFont() : *wxNORMAL_FONT;
+    if (!dc.GetFont().IsOk() || dc.GetFont() != font)
+        dc.SetFont(font);
+    int lineHeight = canvas ? canvas->LineHeightIn(dc) : dc.GetCharHeight();
     if (lineHeight <= 0)
         return;
     dc.SetTextForeground(textColor);
