@@ -7,14 +7,14 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonPlace {
     int id;
     int x;
     const char* normal;
     const char* selected;   // empty: a colour button
 };
 
-const ButtonSpec buttonSpecs[] = {
+const ButtonPlace buttonPlaces[] = {
     {OdPanelTags::IdArrow, 0, "odz_arrow_16x16.bmp", "odz_arrow_16x16s.bmp"},
     {OdPanelTags::IdText, 30, "text_file_16x16.bmp", "text_file_16x16s.bmp"},
     {OdPanelTags::IdImage, 53, "ToolBarImage.bmp", "odz_image_16x16s.bmp"},
@@ -36,14 +36,14 @@ OdPanelTags::OdPanelTags(wxWindow* parent, int canvasIndex,
                          const std::function<wxBitmap(const wxString&)>& loadBitmap)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE)
 {
-    for (const ButtonSpec& spec : buttonSpecs) {
-        ToolBitmaps bitmaps{OrBlank(loadBitmap(spec.normal)), wxBitmap()};
-        if (*spec.selected)
-            bitmaps.selected = OrBlank(loadBitmap(spec.selected));
-        auto* button = new wxBitmapButton(this, spec.id, bitmaps.normal, wxPoint(spec.x, 0), wxSize(23, 23));
-        buttons[spec.id] = button;
-        if (*spec.selected) {
-            toolBitmaps[spec.id] = bitmaps;
+    for (const ButtonPlace& place : buttonPlaces) {
+        ToolBitmaps bitmaps{OrBlank(loadBitmap(place.normal)), wxBitmap()};
+        if (*place.selected)
+            bitmaps.selected = OrBlank(loadBitmap(place.selected));
+        auto* button = new wxBitmapButton(this, place.id, bitmaps.normal, wxPoint(place.x, 0), wxSize(23, 23));
+        buttons[place.id] = button;
+        if (*place.selected) {
+            toolBitmaps[place.id] = bitmaps;
             button->Bind(wxEVT_BUTTON, &OdPanelTags::OnToolButton, this);
         } else {
             button->Bind(wxEVT_BUTTON, &OdPanelTags::OnColourButton, this);

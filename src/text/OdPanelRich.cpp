@@ -11,13 +11,13 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonPlace {
     OdPanelRich::ButtonId id;
     int x;
     const char* bitmap;
 };
 
-const ButtonSpec kButtons[5] = {
+const ButtonPlace kButtons[5] = {
     {OdPanelRich::IdBold, 0, "rich_bold.bmp"},
     {OdPanelRich::IdItalic, 25, "rich_italic.bmp"},
     {OdPanelRich::IdUnderline, 50, "rich_under.bmp"},
@@ -44,8 +44,8 @@ OdPanelRich::OdPanelRich(wxWindow* parent, OdSettings* settings)
       control(new OdTextCtrlRich(this, settings))
 {
     for (size_t i = 0; i < 5; ++i) {
-        const ButtonSpec& spec = kButtons[i];
-        buttons[i] = new wxBitmapButton(this, spec.id, ButtonBitmap(spec.bitmap), wxPoint(spec.x, 0), wxDefaultSize,
+        const ButtonPlace& place = kButtons[i];
+        buttons[i] = new wxBitmapButton(this, place.id, ButtonBitmap(place.bitmap), wxPoint(place.x, 0), wxDefaultSize,
                                         wxBU_AUTODRAW, wxDefaultValidator, "button");
     }
     Bind(wxEVT_BUTTON, &OdPanelRich::OnButton, this);

@@ -407,22 +407,25 @@ void OdRichTextCtrl::Cut()
     MarkDirty();
 }
 
+bool OdReadClipboardText(wxString& text)
+{
+    wxClipboardLocker lock;
+    if (!lock)
+        return false;
+    if (!wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_TEXT))
+        return false;
+    wxTextDataObject data;
+    if (!wxTheClipboard->GetData(data))
+        return false;
+    text = data.GetText();
+    return true;
+}
+
 void OdRichTextCtrl::Paste()
 {
-    if (!IsEditable())
-        return;
     wxString text;
-    {
-        wxClipboardLocker lock;
-        if (!lock)
-            return;
-        if (!wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_TEXT))
-            return;
-        wxTextDataObject data;
-        if (!wxTheClipboard->GetData(data))
-            return;
-        text = data.GetText();
-    }
+    if (!IsEditable() || !OdReadClipboardText(text))
+        return;
     if (!text.empty())
         WriteText(text);
 }

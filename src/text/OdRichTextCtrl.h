@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// The clipboard's text (plain, whatever else it is offered with); false when it holds none.
+bool OdReadClipboardText(wxString& text);
+
 // The multi-line edit control every plain-text note is typed into: one font and two colours for the
 // whole text, margins, line spacing and tab stops; coloured patterns and ranges painted over the
 // lines on screen at idle time; a line under the caret's line and under the last line; its own undo

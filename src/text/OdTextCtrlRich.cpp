@@ -7,6 +7,7 @@
 #include "settings/OdSettings.h"
 #include "text/OdBlockIndent.h"
 #include "text/OdParagraphJump.h"
+#include "text/OdRichTextCtrl.h"
 #include "text/OdRtfFile.h"
 
 #include <wx/clipbrd.h>
@@ -332,20 +333,9 @@ void OdTextCtrlRich::ReplaceEach(const std::vector<OdReplaceString>& ranges, con
 
 void OdTextCtrlRich::Paste()
 {
-    if (!IsEditable())
-        return;
     wxString text;
-    {
-        wxClipboardLocker lock;
-        if (!lock)
-            return;
-        if (!wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && !wxTheClipboard->IsSupported(wxDF_TEXT))
-            return;
-        wxTextDataObject data;
-        if (!wxTheClipboard->GetData(data))
-            return;
-        text = data.GetText();
-    }
+    if (!IsEditable() || !OdReadClipboardText(text))
+        return;
     text.Replace("\r\n", "\n");
     text.Replace("\r", "\n");
     if (!text.empty())
