@@ -1,13 +1,11 @@
 #pragma once
 // Driving the options dialog and its entry dialogs: real clicks and keys, and expectations for the
 // nested dialogs they open.
+#include "ColourChooserAnswer.h"
 #include "TestHarness.h"
 
-#include <wx/colordlg.h>
 #include <wx/grid.h>
 #include <wx/uiaction.h>
-
-#include <gtk/gtk.h>
 
 #include <functional>
 
@@ -91,30 +89,6 @@ Drive<T> DriveShown(std::function<void(T*)> drive, int answer = wxID_OK)
     });
 }
 
-// The colour chooser: picks `colour` and presses OK, or presses Cancel when `colour` is invalid.
-class ChooseColour : public wxExpectModalBase<wxColourDialog> {
-public:
-    explicit ChooseColour(const wxColour& colour = wxColour()) : colour(colour) {}
-
-protected:
-    int OnInvoked(wxColourDialog* dialog) const override
-    {
-        if (!colour.IsOk())
-            return wxID_CANCEL;
-        // GTK's chooser hands back the colour of its own widget once the dialog returns OK.
-        const GdkRGBA rgba{colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0, 1.0};
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        GtkWidget* selection = gtk_color_selection_dialog_get_color_selection(GTK_COLOR_SELECTION_DIALOG(dialog->GetHandle()));
-        gtk_color_selection_set_current_rgba(GTK_COLOR_SELECTION(selection), &rgba);
-#pragma GCC diagnostic pop
-        dialog->GetColourData().SetColour(colour);
-        return wxID_OK;
-    }
-    wxString GetDefaultDescription() const override { return "colour chooser"; }
-
-private:
-    wxColour colour;
-};
+using testutil::ChooseColour;
 
 }  // namespace optionstest

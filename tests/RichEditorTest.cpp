@@ -1,5 +1,6 @@
 // The rich-text editor driven as a user drives it: keys, button clicks, the colour dialog, the
 // clipboard and the find dialog's events.
+#include "ColourChooserAnswer.h"
 #include "TestHarness.h"
 #include "pages/OdI_TextCtrlRich.h"
 #include "settings/OdSettings.h"
@@ -10,11 +11,8 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/clipbrd.h>
-#include <wx/colordlg.h>
 #include <wx/fdrepdlg.h>
 #include <wx/uiaction.h>
-
-#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,26 +32,6 @@ OdRtfFormat Format(bool bold = false, OdRtfColour text = {})
     f.text = text;
     return f;
 }
-
-// Answers the colour dialog with a colour, as a user picking it would.
-class ChooseColour : public wxExpectModalBase<wxColourDialog> {
-public:
-    explicit ChooseColour(const wxColour& colour) : colour(colour) {}
-
-protected:
-    int OnInvoked(wxColourDialog* dialog) const override
-    {
-        dialog->GetColourData().SetColour(colour);
-        // The GTK dialog reads its colour back from its chooser widget.
-        const GdkRGBA rgba{colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0, 1.0};
-        if (GtkWidget* widget = dialog->GetHandle(); widget && GTK_IS_COLOR_CHOOSER(widget))
-            gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(widget), &rgba);
-        return wxID_OK;
-    }
-
-private:
-    wxColour colour;
-};
 
 // "bold" and "colour" of every character, as one string per character ("b" bold, "r" red, "-" neither).
 std::string Marks(const OdRtfRuns& runs)
@@ -211,13 +189,13 @@ TEST_F(RichEditorTest, ItalicAndUnderlineKeys)
 }
 
 // Red chosen for a red word gives it the automatic colour back; for a partly red word, makes it red.
-// The colour is applied as the colour button applies the dialog's answer (the test hook cannot hand
-// a colour through GTK's colour dialog: it comes back black), and the button is checked to ask.
+// Each colour is picked through the colour button and its dialog; Cancel changes nothing.
 TEST_F(RichEditorTest, RedOnRedWordReturnsToAutomatic)
 {
+    using testutil::ChooseColour;
     Load({{"a ", Format()}, {"red", Format(false, kRed)}, {" half", Format()}, {"red", Format(false, kRed)}});
     Select(2, 5);
-    ctrl->ApplyColour(*wxRED, false);
+    wxTEST_DIALOG(Click(OdPanelRich::IdTextColour), ChooseColour(*wxRED));
     EXPECT_EQ(Marks(ctrl->GetRuns()), "----------rrr");
     EXPECT_TRUE(ctrl->GetRuns(2, 5)[0].format.text.automatic);
     long from = -1, to = -1;
@@ -226,23 +204,34 @@ TEST_F(RichEditorTest, RedOnRedWordReturnsToAutomatic)
     EXPECT_EQ(to, 2);
 
     Select(6, 13);
-    ctrl->ApplyColour(*wxRED, false);
+    wxTEST_DIALOG(Click(OdPanelRich::IdTextColour), ChooseColour(*wxRED));
+    EXPECT_EQ(Marks(ctrl->GetRuns()), "------rrrrrrr");
+    EXPECT_TRUE(editor->HasChanges());
+
+    // Another colour on a red word sets that colour.
+    const OdRtfColour blue = OdRtfColour::Rgb(0, 0, 255);
+    Select(10, 13);
+    wxTEST_DIALOG(Click(OdPanelRich::IdTextColour), ChooseColour(*wxBLUE));
+    EXPECT_EQ(ctrl->GetRuns(10, 13)[0].format.text, blue);
+    editor->Undo();
     EXPECT_EQ(Marks(ctrl->GetRuns()), "------rrrrrrr");
 
     // The background follows the same rule, apart from the text colour.
     Select(0, 1);
-    ctrl->ApplyColour(*wxRED, true);
+    wxTEST_DIALOG(Click(OdPanelRich::IdBackColour), ChooseColour(*wxRED));
     EXPECT_EQ(ctrl->GetRuns(0, 1)[0].format.back, kRed);
     Select(0, 1);
-    ctrl->ApplyColour(*wxRED, true);
+    wxTEST_DIALOG(Click(OdPanelRich::IdBackColour), ChooseColour(*wxRED));
     EXPECT_TRUE(ctrl->GetRuns(0, 1)[0].format.back.automatic);
     EXPECT_EQ(Marks(ctrl->GetRuns()), "------rrrrrrr");
 
-    // Both colour buttons ask for the colour.
-    Select(0, 1);
-    wxTEST_DIALOG(Click(OdPanelRich::IdTextColour), ChooseColour(*wxRED));
-    Select(0, 1);
-    wxTEST_DIALOG(Click(OdPanelRich::IdBackColour), ChooseColour(*wxRED));
+    // Cancel leaves the text and its colours as they were.
+    const OdRtfRuns before = ctrl->GetRuns();
+    Select(0, 13);
+    wxTEST_DIALOG(Click(OdPanelRich::IdTextColour), ChooseColour());
+    wxTEST_DIALOG(Click(OdPanelRich::IdBackColour), ChooseColour());
+    EXPECT_EQ(Marks(ctrl->GetRuns()), Marks(before));
+    EXPECT_EQ(OdWriteRtf(ctrl->GetRuns()), OdWriteRtf(before));
 }
 
 // Replace All of a text that does not occur changes nothing, with or without a selection; of one
