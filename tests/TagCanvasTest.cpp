@@ -1,5 +1,6 @@
 // The diagram canvas: the mapping between the plane and the window, and the canvas window driven by
 // real mouse and key input under the X server.
+#include "ColourChooserAnswer.h"
 #include "TagTestUtil.h"
 #include "TestHarness.h"
 #include "canvas/OdPanelTags.h"
@@ -337,6 +338,27 @@ TEST_F(TagCanvasWindowTest, ZoomKeepsTheCentreInPlace)
     EXPECT_LT(canvas->GetZoom(), 1.0);
 }
 
+// The zoom slider is drawn within the tool-bar row, and dragging its knob zooms.
+TEST_F(TagCanvasWindowTest, TheZoomSliderFitsTheToolBarAndItsKnobDrags)
+{
+    wxSlider* slider = panel->GetZoomSlider();
+    EXPECT_LE(slider->GetBestSize().y, OdPanelTags::ToolBarHeight);
+    ASSERT_EQ(slider->GetValue(), 100);
+    const wxRect rect = slider->GetScreenRect();
+    const wxPoint knob(rect.GetRight() - 8, rect.GetTop() + rect.GetHeight() / 2);
+    const wxPoint left(rect.GetLeft() + rect.GetWidth() / 10, knob.y);
+    sim.MouseMove(knob);
+    testutil::YieldUntil([&] { return wxGetMousePosition() == knob; }, 1000);
+    sim.MouseDown();
+    wxYield();
+    sim.MouseMove(left);
+    testutil::YieldUntil([&] { return wxGetMousePosition() == left; }, 1000);
+    wxYield();
+    sim.MouseUp();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return slider->GetValue() < 75; }));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return std::fabs(canvas->GetZoom() - slider->GetValue() / 100.0) < 1e-9; }));
+}
+
 TEST_F(TagCanvasWindowTest, UndoAfterAMoveBringsTheItemAndItsConnectorBack)
 {
     OdTagItemText* a = tagtest::AddText(Doc(), -200, 50, 60, 40, "a");
@@ -378,6 +400,45 @@ TEST_F(TagCanvasWindowTest, RubberBandSelectsTheBoxesItMeets)
     canvas->Refresh();
     Drag(OdPos(-220, 80), OdPos(-90, -20));
     EXPECT_EQ(Doc().GetSelection().GetCount(), 2u);
+}
+
+// Each colour button asks for a colour and gives it to every selected item, as one undoable edit;
+// Cancel changes no colour.
+TEST_F(TagCanvasWindowTest, ColourButtonsColourTheSelection)
+{
+    using testutil::ChooseColour;
+    OdTagItemText* a = tagtest::AddText(Doc(), -200, 50, 60, 40, "a");
+    OdTagItemText* b = tagtest::AddText(Doc(), 100, 50, 60, 40, "b");
+    OdTagItemText* other = tagtest::AddText(Doc(), 0, -100, 60, 40, "c");
+    canvas->Refresh();
+    Click(a->GetCentre());
+    Click(b->GetCentre(), wxMOD_SHIFT);
+    ASSERT_EQ(Doc().GetSelection().GetCount(), 2u);
+    const wxColour untouched = other->GetBackColor();
+    const std::string before = tagtest::Describe(Doc());
+
+    wxTEST_DIALOG(ClickButton(OdPanelTags::IdBackColour), ChooseColour(*wxGREEN));
+    wxTEST_DIALOG(ClickButton(OdPanelTags::IdLineColour), ChooseColour(*wxBLUE));
+    wxTEST_DIALOG(ClickButton(OdPanelTags::IdTextColour), ChooseColour(*wxRED));
+    for (OdTagItemText* item : {a, b}) {
+        EXPECT_EQ(item->GetBackColor(), *wxGREEN);
+        EXPECT_EQ(item->GetLineColor(), *wxBLUE);
+        EXPECT_EQ(item->GetTextColor(), *wxRED);
+    }
+    EXPECT_EQ(other->GetBackColor(), untouched);
+    EXPECT_TRUE(Doc().IsModified());
+
+    const std::string coloured = tagtest::Describe(Doc());
+    wxTEST_DIALOG(ClickButton(OdPanelTags::IdBackColour), ChooseColour());
+    EXPECT_EQ(tagtest::Describe(Doc()), coloured);
+
+    canvas->Undo();
+    // One colour at a time comes back.
+    EXPECT_NE(a->GetTextColor(), *wxRED);
+    EXPECT_EQ(a->GetLineColor(), *wxBLUE);
+    canvas->Undo();
+    canvas->Undo();
+    EXPECT_EQ(tagtest::Describe(Doc()), before);
 }
 
 TEST_F(TagCanvasWindowTest, PastingACopyTwicePutsBothCopiesTenUnitsRightAndDown)
