@@ -1,6 +1,7 @@
 #include "canvas/OdPanelTags.h"
 
 #include "canvas/OdTags.h"
+#include "platform/OdCompactSlider.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/slider.h>
@@ -50,6 +51,7 @@ OdPanelTags::OdPanelTags(wxWindow* parent, int canvasIndex,
         }
     }
     zoomSlider = new wxSlider(this, IdZoom, 100, 50, 100, wxPoint(106, 0), wxSize(100, 24), wxSL_HORIZONTAL);
+    OdCompactSlider(zoomSlider);
     for (const auto& type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
                              wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
                              wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
