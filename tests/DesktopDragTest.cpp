@@ -360,6 +360,10 @@ TEST(EditorDrop, FilesDraggedInFromAnotherProgramGoInAtTheDropPoint)
 
     const wxString expected = "first\nsecond\n" + a + "\n" + b + "\nthird";
     EXPECT_TRUE(testutil::YieldUntil([&] { return ctrl->GetValue() == expected; }, 10000)) << ctrl->GetValue();
+    // The caret follows the inserted paths, as after typing them.
+    const long afterPaths = third + static_cast<long>((a + "\n" + b + "\n").length());
+    EXPECT_TRUE(testutil::YieldUntil([&] { return ctrl->GetInsertionPoint() == afterPaths; }, 2000))
+        << ctrl->GetInsertionPoint() << " != " << afterPaths;
     const testutil::ChildResult result = peer.Wait(20000);
     EXPECT_EQ(testutil::PassedCount(result), 1) << result.output;
     editor.reset();

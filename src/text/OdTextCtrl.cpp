@@ -6,6 +6,7 @@
 #include "frame/OdShell.h"
 #include "platform/OdClipboardFiles.h"
 #include "settings/OdSettings.h"
+#include "text/OdEditorMenu.h"
 #include "text/OdFocusFollow.h"
 #include "text/OdLineScan.h"
 #include "text/OdParagraphJump.h"
@@ -82,8 +83,12 @@ public:
         wxArrayString paths;
         if (!OdParseUriList(std::string(static_cast<const char*>(object->GetData()), object->GetSize()), paths))
             return wxDragNone;
-        editor->DropFiles(paths, wxPoint(x, y));
-        // The paths were written; the files themselves stay where they are.
+        // After this returns, the text view's own drop handling puts the caret at a drop mark of
+        // its own (the end of the text): the paths go in once that is over.
+        OdTextCtrl* target = editor;
+        const wxPoint at(x, y);
+        editor->CallAfter([target, paths, at] { target->DropFiles(paths, at); });
+        // The paths will be written; the files themselves stay where they are.
         return wxDragCopy;
     }
 
@@ -477,26 +482,9 @@ void OdTextCtrl::OnUrl(wxTextUrlEvent& event)
 
 wxMenu* OdTextCtrl::GetContextMenu()
 {
-    if (contextMenu)
-        return contextMenu.get();
-    contextMenu = std::make_unique<wxMenu>();
-    wxMenu* menu = contextMenu.get();
-    menu->Append(CMD_UNDO, OdMsg(52));
-    menu->Append(CMD_REDO, OdMsg(53));
-    menu->AppendSeparator();
-    menu->Append(CMD_CUT, OdMsg(46));
-    menu->Append(CMD_COPY, OdMsg(47));
-    menu->Append(CMD_PASTE, OdMsg(48));
-    menu->Append(CMD_SELECT_ALL, OdMsg(54));
-    menu->AppendSeparator();
-    menu->Append(CMD_ADD_COLOR_STRING, OdMsg(74));
-    auto* insert = new wxMenu;
-    if (OndrelApp* app = OdGetApp())
-        app->AppendInsertMenu(insert);
-    else
-        OdAppendInsertItems(insert, [](int id) { return OdMsg(id); });
-    menu->AppendSubMenu(insert, OdMsg(26));
-    return menu;
+    if (!contextMenu)
+        contextMenu = OdMakeEditorMenu(true);
+    return contextMenu.get();
 }
 
 void OdTextCtrl::ShowContextMenu() { PopupMenu(GetContextMenu()); }

@@ -1,11 +1,10 @@
 #include "text/OdTextCtrlRich.h"
 
-#include "app/OdMessages.h"
-#include "app/OndrelApp.h"
 #include "frame/OdMenus.h"
 #include "platform/OdSafeWrite.h"
 #include "settings/OdSettings.h"
 #include "text/OdBlockIndent.h"
+#include "text/OdEditorMenu.h"
 #include "text/OdParagraphJump.h"
 #include "text/OdRichTextCtrl.h"
 #include "text/OdRtfFile.h"
@@ -520,25 +519,9 @@ void OdTextCtrlRich::CollectOverlayLines(std::vector<OdOverlayLine>& lines)
 
 wxMenu* OdTextCtrlRich::GetContextMenu()
 {
-    if (contextMenu)
-        return contextMenu.get();
-    contextMenu = std::make_unique<wxMenu>();
-    wxMenu* menu = contextMenu.get();
-    menu->Append(CMD_UNDO, OdMsg(52));
-    menu->Append(CMD_REDO, OdMsg(53));
-    menu->AppendSeparator();
-    menu->Append(CMD_CUT, OdMsg(46));
-    menu->Append(CMD_COPY, OdMsg(47));
-    menu->Append(CMD_PASTE, OdMsg(48));
-    menu->Append(CMD_SELECT_ALL, OdMsg(54));
-    menu->AppendSeparator();
-    auto* insert = new wxMenu;
-    if (OndrelApp* app = OdGetApp())
-        app->AppendInsertMenu(insert);
-    else
-        OdAppendInsertItems(insert, [](int id) { return OdMsg(id); });
-    menu->AppendSubMenu(insert, OdMsg(26));
-    return menu;
+    if (!contextMenu)
+        contextMenu = OdMakeEditorMenu(false);
+    return contextMenu.get();
 }
 
 void OdTextCtrlRich::OnContextMenu(wxContextMenuEvent&) { PopupMenu(GetContextMenu()); }
