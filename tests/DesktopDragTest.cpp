@@ -4,9 +4,16 @@
 #include "ChildProcess.h"
 #include "FileOpsTestUtil.h"
 #include "TestHarness.h"
+#include "frame/OndrelFrame.h"
 #include "pages/OdI_TextCtrl.h"
+#include "pages/OdI_TextCtrlRich.h"
+#include "pages/OdNotebook.h"
+#include "settings/OdSettings.h"
 #include "platform/OdClipboardFiles.h"
+#include "platform/OdFileDropTarget.h"
+#include "text/OdRtf.h"
 #include "text/OdTextCtrl.h"
+#include "text/OdTextCtrlRich.h"
 #include "tree/OdTreeDropTarget.h"
 
 #include <wx/dataobj.h>
@@ -114,6 +121,50 @@ public:
     bool started = false;
     bool ended = false;
     wxDragResult result = wxDragNone;
+};
+
+// Another program offering files to drag (as a file manager does); the pointer is driven from
+// here, since that program is inside the drag's loop meanwhile.
+class PeerDrag {
+public:
+    PeerDrag(const testutil::TempDir& dir, const wxArrayString& files)
+        : ready(dir.File("peer-ready")),
+          peer(PeerName, "DragPeer.OffersAFileToDrag", {{"DRAG_FILES", wxJoin(files, ';', '\0')}, {"DRAG_READY", ready}})
+    {
+    }
+    // Presses in the other window, drags to `target` and lets go there once `over` holds (a drop
+    // target learns where the pointer is only from motion). False when any step never happened.
+    bool DropAt(const wxPoint& target, const std::function<bool()>& over)
+    {
+        if (!peer.Started() || !testutil::YieldUntil([&] { return wxFileExists(ready) || peer.Poll(); }, 20000)) {
+            ADD_FAILURE() << "the other program is not ready: " << peer.Output();
+            return false;
+        }
+        wxUIActionSimulator sim;
+        sim.MouseMove(PeerMiddle);
+        sim.MouseDown();
+        MoveInSteps(sim, PeerMiddle, PeerMiddle + wxPoint(20, 20), 4);
+        if (!testutil::YieldUntil([&] { peer.Poll(); return peer.Output().Contains("DRAG STARTED"); }, 5000)) {
+            sim.MouseUp();
+            ADD_FAILURE() << "no drag started: " << peer.Output();
+            return false;
+        }
+        MoveInSteps(sim, PeerMiddle + wxPoint(20, 20), target, 8);
+        const bool reached = WiggleUntil(sim, target, over);
+        EXPECT_TRUE(reached) << "the drag never showed over the target";
+        sim.MouseUp();
+        return reached;
+    }
+    // The other program's end: its one test passed.
+    void ExpectEnded()
+    {
+        const testutil::ChildResult result = peer.Wait(20000);
+        EXPECT_EQ(testutil::PassedCount(result), 1) << result.output;
+    }
+
+private:
+    wxString ready;
+    testutil::ChildTests peer;
 };
 
 class TreeDragTest : public FileOpsTest {
@@ -229,33 +280,19 @@ TEST_F(TreeDragTest, FilesDraggedInFromAnotherProgramLandInTheFolderWhichIsThenT
     const wxString desk = dir.File("desk");
     pagestest::MakeFolder(desk);
     WriteBytes(desk + "/dropped.txt", "from the file manager\n");
-    const wxString ready = dir.File("peer-ready");
-    testutil::ChildTests peer(PeerName, "DragPeer.OffersAFileToDrag",
-                              {{"DRAG_FILES", desk + "/dropped.txt"}, {"DRAG_READY", ready}});
-    ASSERT_TRUE(peer.Started());
-    ASSERT_TRUE(testutil::YieldUntil([&] { return wxFileExists(ready) || peer.Poll(); }, 20000)) << peer.Output();
+    PeerDrag peer(dir, pagestest::Strings({desk + "/dropped.txt"}));
 
     // A note chosen by a click first.
     pagestest::ClickItem(tree, Item("b.txt"));
     ASSERT_TRUE(testutil::YieldUntil([&] { return Shown() == root + "/b.txt"; }));
 
     const wxTreeItemId folder = Item("sub");
-    const wxPoint target = RowPoint(folder);
-    wxUIActionSimulator sim;
-    sim.MouseMove(PeerMiddle);
-    sim.MouseDown();
-    MoveInSteps(sim, PeerMiddle, PeerMiddle + wxPoint(20, 20), 4);
-    ASSERT_TRUE(testutil::YieldUntil([&] { peer.Poll(); return peer.Output().Contains("DRAG STARTED"); }, 5000))
-        << peer.Output();
-    MoveInSteps(sim, PeerMiddle + wxPoint(20, 20), target, 8);
     auto* dropTarget = static_cast<OdTreeDropTarget*>(tree->GetDropTarget());
-    EXPECT_TRUE(WiggleUntil(sim, target, [&] { return dropTarget->HoveredItem() == folder; }));
-    sim.MouseUp();
+    ASSERT_TRUE(peer.DropAt(RowPoint(folder), [&] { return dropTarget->HoveredItem() == folder; }));
 
     ASSERT_TRUE(testutil::YieldUntil([&] { return wxFileExists(root + "/sub/dropped.txt"); }, 10000));
     EXPECT_FALSE(wxFileExists(desk + "/dropped.txt"));
-    const testutil::ChildResult result = peer.Wait(20000);
-    EXPECT_EQ(testutil::PassedCount(result), 1) << result.output;
+    peer.ExpectEnded();
 
     // The folder that took the drop is the only selection: the note clicked before is not.
     wxArrayTreeItemIds selected;
@@ -315,58 +352,106 @@ TEST(DragPeer, DrivesADragInsideTheTree)
 
 // Files dragged in from another program go in where they are let go, not where the pointer was
 // before the drag (no motion reaches the editor while the drag holds the pointer).
+// Files dragged in from another program go in at the drop point, the caret after them, in the plain
+// and the rich editor alike.
 TEST(EditorDrop, FilesDraggedInFromAnotherProgramGoInAtTheDropPoint)
+{
+    struct Editor {
+        const char* name;
+        std::function<std::unique_ptr<OdInterFace_Edit>(wxFrame*, OdSettings*)> make;
+        std::function<wxTextCtrl*(OdInterFace_Edit&)> control;
+        std::function<OdGtkTextView&(OdInterFace_Edit&)> view;
+        std::string note;
+    };
+    OdRtfFormat plain;
+    plain.face = "Sans";
+    plain.halfPoints = 24;
+    const Editor editors[] = {
+        {"note.txt", [](wxFrame* f, OdSettings* s) { return std::make_unique<OdI_TextCtrl>(f, s); },
+         [](OdInterFace_Edit& e) -> wxTextCtrl* { return static_cast<OdI_TextCtrl&>(e).GetControl(); },
+         [](OdInterFace_Edit& e) -> OdGtkTextView& { return static_cast<OdI_TextCtrl&>(e).GetControl()->GetView(); },
+         "first\nsecond\nthird"},
+        {"note.rtf", [](wxFrame* f, OdSettings* s) { return std::make_unique<OdI_TextCtrlRich>(f, s); },
+         [](OdInterFace_Edit& e) -> wxTextCtrl* { return static_cast<OdI_TextCtrlRich&>(e).GetControl(); },
+         [](OdInterFace_Edit& e) -> OdGtkTextView& { return static_cast<OdI_TextCtrlRich&>(e).GetControl()->GetView(); },
+         OdWriteRtf({{"first\nsecond\nthird", plain}})},
+    };
+    for (const Editor& kind : editors) {
+        SCOPED_TRACE(kind.name);
+        testutil::TempDir dir;
+        std::unique_ptr<OdSettings> settings = OdSettings::Defaults(dir.File("Od.ini"));
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "text", wxPoint(40, 40), wxSize(480, 360));
+        std::unique_ptr<OdInterFace_Edit> editor = kind.make(frame, settings.get());
+        wxTextCtrl* ctrl = kind.control(*editor);
+        OdGtkTextView& view = kind.view(*editor);
+        editor->GetWindow()->SetSize(frame->GetClientSize());
+        editor->Show();
+        const wxString note = dir.File(kind.name);
+        WriteBytes(note, kind.note);
+        ASSERT_TRUE(editor->Open(note).Ok());
+        editor->SetEditable(true);
+        frame->Show();
+        pagestest::WaitShown(frame);
+        ASSERT_EQ(ctrl->GetValue(), "first\nsecond\nthird");
+
+        const wxString a = dir.File("a b.txt"), b = dir.File("sub/c.txt");
+        PeerDrag peer(dir, pagestest::Strings({a, b}));
+        // The caret and the last pointer position are on the first line; the drop is on the third.
+        auto pointAt = [&](long pos) {
+            wxRect cell;
+            EXPECT_TRUE(view.CellAt(pos, &cell));
+            return view.ToScreen(wxPoint(cell.x + 1, cell.y + cell.height / 2));
+        };
+        const long third = 13;   // start of "third"
+        wxUIActionSimulator sim;
+        sim.MouseMove(pointAt(2));
+        wxYield();
+        ctrl->SetInsertionPoint(2);
+        // While the drag is over the editor, the caret shows where the paths will go.
+        ASSERT_TRUE(peer.DropAt(pointAt(third), [&] { return ctrl->GetInsertionPoint() == third; }));
+
+        const wxString expected = "first\nsecond\n" + a + "\n" + b + "\nthird";
+        EXPECT_TRUE(testutil::YieldUntil([&] { return ctrl->GetValue() == expected; }, 10000)) << ctrl->GetValue();
+        // The caret follows the inserted paths, as after typing them.
+        const long afterPaths = third + static_cast<long>((a + "\n" + b + "\n").length());
+        EXPECT_TRUE(testutil::YieldUntil([&] { return ctrl->GetInsertionPoint() == afterPaths; }, 2000))
+            << ctrl->GetInsertionPoint() << " != " << afterPaths;
+        peer.ExpectEnded();
+        editor.reset();
+        frame->Destroy();
+        wxYield();
+    }
+}
+
+// A folder dragged onto the notebook's tabs becomes a root of its own.
+TEST(NotebookDrop, AFolderDraggedOntoTheTabsBecomesARoot)
 {
     testutil::TempDir dir;
     std::unique_ptr<OdSettings> settings = OdSettings::Defaults(dir.File("Od.ini"));
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "text", wxPoint(40, 40), wxSize(480, 360));
-    auto editor = std::make_unique<OdI_TextCtrl>(frame, settings.get());
-    OdTextCtrl* ctrl = editor->GetControl();
-    ctrl->SetSize(frame->GetClientSize());
-    editor->Show();
-    editor->SetEditable(true);
+    const wxString notes = dir.File("notes"), dropped = dir.File("trip 2024");
+    pagestest::MakeFolder(notes);
+    pagestest::MakeFolder(dropped);
+    WriteBytes(dropped + "/plan.txt", "plan\n");
+    settings->ClearRoots();
+    settings->AddRoot("notes", notes);
+    auto* frame = new OndrelFrame("Ondrel", settings.get(), wxPoint(50, 50), wxSize(700, 500), wxDEFAULT_FRAME_STYLE);
     frame->Show();
     pagestest::WaitShown(frame);
-    ctrl->ChangeValue("first\nsecond\nthird");
-    testutil::YieldUntil([&] { return !ctrl->HasIdleWorkPending(); });
+    OdNotebook* book = frame->GetNotebook();
+    ASSERT_EQ(book->GetPageCount(), 1u);
 
-    const wxString a = dir.File("a b.txt"), b = dir.File("sub/c.txt");
-    const wxString ready = dir.File("peer-ready");
-    testutil::ChildTests peer(PeerName, "DragPeer.OffersAFileToDrag", {{"DRAG_FILES", a + ";" + b}, {"DRAG_READY", ready}});
-    ASSERT_TRUE(peer.Started());
-    ASSERT_TRUE(testutil::YieldUntil([&] { return wxFileExists(ready) || peer.Poll(); }, 20000)) << peer.Output();
-
-    // The caret and the last pointer position are on the first line; the drop is on the third.
-    auto pointAt = [&](long pos) {
-        wxRect cell;
-        EXPECT_TRUE(ctrl->GetView().CellAt(pos, &cell));
-        return ctrl->GetView().ToScreen(wxPoint(cell.x + 1, cell.y + cell.height / 2));
-    };
-    const long third = 13;   // start of "third"
-    wxUIActionSimulator sim;
-    sim.MouseMove(pointAt(2));
-    wxYield();
-    ctrl->SetInsertionPoint(2);
-    sim.MouseMove(PeerMiddle);
-    sim.MouseDown();
-    MoveInSteps(sim, PeerMiddle, PeerMiddle + wxPoint(20, 20), 4);
-    ASSERT_TRUE(testutil::YieldUntil([&] { peer.Poll(); return peer.Output().Contains("DRAG STARTED"); }, 5000))
-        << peer.Output();
-    const wxPoint target = pointAt(third);
-    MoveInSteps(sim, PeerMiddle + wxPoint(20, 20), target, 8);
-    // While the drag is over the editor, the caret shows where the paths will go.
-    EXPECT_TRUE(WiggleUntil(sim, target, [&] { return ctrl->GetInsertionPoint() == third; }));
-    sim.MouseUp();
-
-    const wxString expected = "first\nsecond\n" + a + "\n" + b + "\nthird";
-    EXPECT_TRUE(testutil::YieldUntil([&] { return ctrl->GetValue() == expected; }, 10000)) << ctrl->GetValue();
-    // The caret follows the inserted paths, as after typing them.
-    const long afterPaths = third + static_cast<long>((a + "\n" + b + "\n").length());
-    EXPECT_TRUE(testutil::YieldUntil([&] { return ctrl->GetInsertionPoint() == afterPaths; }, 2000))
-        << ctrl->GetInsertionPoint() << " != " << afterPaths;
-    const testutil::ChildResult result = peer.Wait(20000);
-    EXPECT_EQ(testutil::PassedCount(result), 1) << result.output;
-    editor.reset();
+    PeerDrag peer(dir, pagestest::Strings({dropped}));
+    // Right of the only tab, on the tab row.
+    const wxPoint tabs = book->ClientToScreen(wxPoint(book->GetClientSize().x - 40, 10));
+    auto* target = dynamic_cast<OdFileDropTarget*>(book->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(peer.DropAt(tabs, [&] { return target->IsDragOver(); }));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return book->GetPageCount() == 2u; }, 10000));
+    if (book->GetPageCount() == 2u) {
+        EXPECT_EQ(book->GetPageText(1), "trip 2024");
+        EXPECT_EQ(settings->GetRootEntry(1)->path, dropped);
+    }
+    peer.ExpectEnded();
     frame->Destroy();
     wxYield();
 }

@@ -364,16 +364,16 @@ TEST_F(PagesTest, InsertedTimeDropsSecondsWhenAsked)
     }
 }
 
-TEST_F(PagesTest, DroppingAFolderOnTheTabsAddsARoot)
+// What files dropped on the tabs add (the drop itself comes from another program in the desktop
+// drag tests).
+TEST_F(PagesTest, DroppedPathsAddRootsNamedAfterThem)
 {
     Open();
     wxString dropped = dir.File("notes.2024");
     MakeFolder(dropped);
     testutil::WriteBytes(dropped + "/x.txt", "x\r\n");
     testutil::WriteBytes(dir.File("loose.txt"), "l\r\n");
-    auto* files = new wxString[2]{dropped, dir.File("loose.txt")};   // the event deletes them
-    wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, files);
-    Book()->ProcessWindowEvent(drop);
+    EXPECT_EQ(Book()->AddRoots(pagestest::Strings({dropped, dir.File("loose.txt")})), 2u);
     ASSERT_EQ(Book()->GetPageCount(), 4u);
     EXPECT_EQ(Book()->GetPageText(2), "notes");
     EXPECT_EQ(settings->GetRootEntry(2)->name, "notes");

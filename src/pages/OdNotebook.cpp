@@ -4,6 +4,7 @@
 #include "frame/OdMenus.h"
 #include "options/OdOptDlg.h"
 #include "pages/OdPanel.h"
+#include "platform/OdFileDropTarget.h"
 #include "settings/OdSettings.h"
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeFileOps.h"
@@ -29,7 +30,6 @@ void SetStatusField0(wxWindow* within, const wxString& text)
 // clang-format off
 wxBEGIN_EVENT_TABLE(OdNotebook, wxNotebook)
     EVT_NOTEBOOK_PAGE_CHANGED(CMD_NOTEBOOK, OdNotebook::OnPageChanged)
-    EVT_DROP_FILES(OdNotebook::OnDropFiles)
     EVT_RIGHT_UP(OdNotebook::OnRightUp)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -40,7 +40,7 @@ OdNotebook::OdNotebook(wxWindow* parent, OdSettings* settings)
       settings(settings)
 {
     SetPadding(wxSize(5, 3));
-    DragAcceptFiles(true);
+    SetDropTarget(new OdFileDropTarget(this, [this](const wxArrayString& paths, const wxPoint&) { AddRoots(paths); }));
 }
 
 void OdNotebook::BuildPages(size_t start)
@@ -346,10 +346,3 @@ void OdNotebook::OnPageChanged(wxBookCtrlEvent& event)
     event.Skip();
 }
 
-void OdNotebook::OnDropFiles(wxDropFilesEvent& event)
-{
-    wxArrayString paths;
-    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
-        paths.Add(event.GetFiles()[i]);
-    AddRoots(paths);
-}

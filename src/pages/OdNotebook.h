@@ -72,7 +72,6 @@ public:
 private:
     void OnPageChanged(wxBookCtrlEvent& event);
     OdPanel* PageOfDialog(const wxFindDialogEvent& event) const;
-    void OnDropFiles(wxDropFilesEvent& event);
     void OnRightUp(wxMouseEvent& event);
 
     OdSettings* settings;

@@ -4,18 +4,16 @@
 #include "app/OndrelApp.h"
 #include "frame/OdMenus.h"
 #include "frame/OdShell.h"
-#include "platform/OdClipboardFiles.h"
 #include "settings/OdSettings.h"
 #include "text/OdEditorMenu.h"
 #include "text/OdFocusFollow.h"
 #include "text/OdLineScan.h"
 #include "text/OdParagraphJump.h"
+#include "text/OdTextDropTarget.h"
 #include "text/OdTextFile.h"
 #include "text/OdTextLink.h"
 #include "tree/OdFileKind.h"
 
-#include <wx/dataobj.h>
-#include <wx/dnd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -46,57 +44,6 @@ bool IsFinalRow(const OdGtkTextView::Row& row, long last)
     return row.next <= row.start || (row.next >= last && row.textEnd >= row.next);
 }
 
-// Files dragged in from a file manager. The list is read as the raw text/uri-list (the toolkit's own
-// file list misreads LF-separated lists); while the drag is over the editor the caret shows where the
-// paths will go, and it goes back when the drag leaves without a drop.
-class PathDropTarget : public wxDropTarget {
-public:
-    explicit PathDropTarget(OdTextCtrl* editor)
-        : wxDropTarget(new wxCustomDataObject(wxDataFormat("text/uri-list"))), editor(editor)
-    {
-    }
-
-    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override
-    {
-        caretBefore = editor->GetInsertionPoint();
-        return OnDragOver(x, y, def);
-    }
-    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override
-    {
-        if (!editor->IsEditable() || def == wxDragNone)
-            return wxDragNone;
-        editor->GetView().SetInsertionPoint(editor->GetView().NearestPositionAtPoint(wxPoint(x, y)));
-        return wxDragCopy;
-    }
-    void OnLeave() override
-    {
-        if (caretBefore >= 0)
-            editor->GetView().SetInsertionPoint(caretBefore);
-        caretBefore = -1;
-    }
-    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override
-    {
-        caretBefore = -1;
-        if (def == wxDragNone || !GetData())
-            return wxDragNone;
-        auto* object = static_cast<wxCustomDataObject*>(GetDataObject());
-        wxArrayString paths;
-        if (!OdParseUriList(std::string(static_cast<const char*>(object->GetData()), object->GetSize()), paths))
-            return wxDragNone;
-        // After this returns, the text view's own drop handling puts the caret at a drop mark of
-        // its own (the end of the text): the paths go in once that is over.
-        OdTextCtrl* target = editor;
-        const wxPoint at(x, y);
-        editor->CallAfter([target, paths, at] { target->DropFiles(paths, at); });
-        // The paths will be written; the files themselves stay where they are.
-        return wxDragCopy;
-    }
-
-private:
-    OdTextCtrl* editor;
-    long caretBefore = -1;
-};
-
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(OdTextCtrl, OdRichTextCtrl)
@@ -115,7 +62,8 @@ OdTextCtrl::OdTextCtrl(wxWindow* parent, OdSettings* settings)
                          wxALWAYS_SHOW_SB | wxBORDER_STATIC),
       settings(settings)
 {
-    SetDropTarget(new PathDropTarget(this));
+    SetDropTarget(new OdTextDropTarget(this, GetView(),
+                                       [this](const wxArrayString& paths, const wxPoint& at) { DropFiles(paths, at); }));
     // Before the control's own key handling, which would act on a held document's keys.
     Bind(wxEVT_KEY_DOWN, &OdTextCtrl::OnKeyWhileHeld, this);
 }

@@ -8,6 +8,7 @@
 #include "text/OdParagraphJump.h"
 #include "text/OdRichTextCtrl.h"
 #include "text/OdRtfFile.h"
+#include "text/OdTextDropTarget.h"
 
 #include <wx/clipbrd.h>
 #include <wx/menu.h>
@@ -37,10 +38,10 @@ OdTextCtrlRich::OdTextCtrlRich(wxWindow* parent, OdSettings* settings)
 {
     view = std::make_unique<OdGtkTextView>(this, static_cast<OdGtkTextViewListener*>(this));
     formats = std::make_unique<OdGtkTextFormat>(this);
-    DragAcceptFiles(true);
+    SetDropTarget(new OdTextDropTarget(this, *view,
+                                       [this](const wxArrayString& paths, const wxPoint& at) { DropFiles(paths, at); }));
     Bind(wxEVT_KEY_DOWN, &OdTextCtrlRich::OnKeyDown, this);
     Bind(wxEVT_IDLE, &OdTextCtrlRich::OnIdle, this);
-    Bind(wxEVT_DROP_FILES, &OdTextCtrlRich::OnDropFilesEvent, this);
     Bind(wxEVT_MOTION, &OdTextCtrlRich::OnMotion, this);
     Bind(wxEVT_CONTEXT_MENU, &OdTextCtrlRich::OnContextMenu, this);
     Bind(wxEVT_MENU, &OdTextCtrlRich::OnMenuCommand, this);
@@ -378,9 +379,9 @@ void OdTextCtrlRich::ParagraphDown()
     view->ScrollCaretIntoView();
 }
 
-void OdTextCtrlRich::DropFiles(const wxArrayString& paths)
+void OdTextCtrlRich::DropFiles(const wxArrayString& paths, const wxPoint& at)
 {
-    view->SetInsertionPoint(view->NearestPositionAtPoint(lastMotion));
+    view->SetInsertionPoint(view->NearestPositionAtPoint(at));
     if (!IsEditable())
         return;
     wxString text;
@@ -390,17 +391,8 @@ void OdTextCtrlRich::DropFiles(const wxArrayString& paths)
     SetFocus();
 }
 
-void OdTextCtrlRich::OnDropFilesEvent(wxDropFilesEvent& event)
-{
-    wxArrayString paths;
-    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
-        paths.Add(event.GetFiles()[i]);
-    DropFiles(paths);
-}
-
 void OdTextCtrlRich::OnMotion(wxMouseEvent& event)
 {
-    lastMotion = event.GetPosition();
     focusFollow.OnMotion(this, event.GetPosition());
     event.Skip();
 }

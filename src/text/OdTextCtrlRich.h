@@ -71,8 +71,8 @@ public:
     void Unindent();
     void ParagraphUp();
     void ParagraphDown();
-    // Writes each path and a line feed under the last mouse position.
-    void DropFiles(const wxArrayString& paths);
+    // Writes each path and a line feed at the text position under `at` (client coordinates).
+    void DropFiles(const wxArrayString& paths, const wxPoint& at);
 
     wxMenu* GetContextMenu();
     OdGtkTextView& GetView() { return *view; }
@@ -107,7 +107,6 @@ private:
     void ReplaceKeepingFormat(long from, long to, const wxString& value);
     void OnKeyDown(wxKeyEvent& event);
     void OnIdle(wxIdleEvent& event);
-    void OnDropFilesEvent(wxDropFilesEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnMenuCommand(wxCommandEvent& event);
@@ -124,7 +123,6 @@ private:
     bool historyDue = false;
     long insertAt = -1;
     long insertLength = 0;
-    wxPoint lastMotion{0, 0};
     OdFocusFollow focusFollow;
     std::unique_ptr<wxMenu> contextMenu;
 };
