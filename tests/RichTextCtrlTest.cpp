@@ -590,6 +590,45 @@ TEST_F(RichTextCtrlTest, LoadValueReplacesTheTextWithoutEventOrHistory)
     EXPECT_TRUE(ctrl->IsModified());
 }
 
+// A text loaded in UTF-8 has its digest taken from its bytes (beside the fill, for a big one): the
+// modified check must find it the same as the text view's own reading, whatever the way in.
+TEST_F(RichTextCtrlTest, LoadedUtf8TextIsUnmodifiedExactlyWhileItIsTheSame)
+{
+    std::string big;
+    for (int line = 0; big.size() < (size_t(3) << 19); ++line)
+        big += std::to_string(line) + " \xE6\x97\xA5\xE6\x9C\xAC line\n";
+    struct Row { const char* name; std::string bytes; long length; };
+    const Row rows[] = {
+        {"small", "abc \xE3\x81\x82\n", 6},
+        {"big, digested beside the fill", big, static_cast<long>(wxString::FromUTF8(big.data(), big.size()).length())},
+        {"line ends the view changes", "a\r\nb\rc", 5},
+    };
+    for (const Row& r : rows) {
+        ctrl->LoadValue(std::string(r.bytes));
+        ASSERT_EQ(ctrl->GetLastPosition(), r.length) << r.name;
+        EXPECT_EQ(ctrl->GetValue().Find('\r'), wxNOT_FOUND) << r.name;
+        EXPECT_EQ(Records(), 0u) << r.name;
+        ctrl->TakeSavedSnapshot();
+        EXPECT_FALSE(ctrl->IsModified()) << r.name;
+        // The same length, another text.
+        ctrl->Replace(0, 1, "Z");
+        EXPECT_TRUE(ctrl->IsModified()) << r.name;
+        ctrl->Undo();
+        EXPECT_FALSE(ctrl->IsModified()) << r.name;
+        ctrl->WriteText("x");
+        EXPECT_TRUE(ctrl->IsModified()) << r.name;
+        ctrl->Undo();
+        EXPECT_FALSE(ctrl->IsModified()) << r.name;
+    }
+    // A snapshot taken before the load: the loaded text differs from it.
+    ctrl->LoadValue(std::string("one"));
+    ctrl->TakeSavedSnapshot();
+    ctrl->LoadValue(std::string("two"));
+    EXPECT_TRUE(ctrl->IsModified());
+    ctrl->LoadValue(std::string("one"));
+    EXPECT_FALSE(ctrl->IsModified());
+}
+
 TEST_F(RichTextCtrlTest, InputMethodCompositionIsOneRecordAndColouringWaits)
 {
     ctrl->AddPatternHighlight(new OdColorStrEntry("b", *wxRED, wxColour()));

@@ -249,6 +249,18 @@ std::string OdGtkTextView::TextDigest() const
     return digest;
 }
 
+std::string OdGtkTextView::DigestOf(const char* utf8, size_t bytes)
+{
+    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
+    constexpr size_t Piece = size_t(1) << 20;
+    for (size_t done = 0; done < bytes; done += Piece)
+        g_checksum_update(sum, reinterpret_cast<const guchar*>(utf8 + done),
+                          static_cast<gssize>(std::min(Piece, bytes - done)));
+    std::string digest = g_checksum_get_string(sum);
+    g_checksum_free(sum);
+    return digest;
+}
+
 void OdGtkTextView::ScrollCaretIntoView()
 {
     gtk_text_view_scroll_mark_onscreen(view, gtk_text_buffer_get_insert(buffer));

@@ -70,6 +70,8 @@ public:
     void SetText(const char* utf8, size_t bytes);
     // A digest of the whole text (SHA-256 of its UTF-8), read in pieces: no copy of the text is made.
     std::string TextDigest() const;
+    // The same digest of a text in UTF-8 outside the view; safe on any thread.
+    static std::string DigestOf(const char* utf8, size_t bytes);
 
     // Selects anchor..caret with the caret (the moving end) at `caret`.
     void SelectWithCaret(long anchor, long caret);
