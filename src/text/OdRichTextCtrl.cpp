@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -334,26 +335,39 @@ void OdRichTextCtrl::LoadValue(wxString&& value)
 
 void OdRichTextCtrl::LoadValue(std::string&& utf8)
 {
-    // The text view changes CRs on the way in; a text without any goes in as its bytes are.
+    // The text view changes CRs on the way in; a text without any goes in as its bytes are, and its
+    // digest is theirs.
     const bool takenAsIs = !std::memchr(utf8.data(), '\r', utf8.size());
     std::string digest;
+    std::atomic<size_t> digested{0};
     std::thread digesting;
     if (takenAsIs && utf8.size() >= DigestAsideBytes) {
         try {
-            digesting = std::thread([&digest, &utf8] { digest = OdGtkTextView::DigestOf(utf8.data(), utf8.size()); });
+            digesting = std::thread(
+                [&digest, &digested, &utf8] { digest = OdGtkTextView::DigestOf(utf8.data(), utf8.size(), &digested); });
         } catch (const std::system_error&) {
-            // No thread to be had: the digest is taken here after the fill.
+            // No thread to be had: the digest is taken here, before the fill.
         }
     }
+    if (takenAsIs && !digesting.joinable())
+        digest = OdGtkTextView::DigestOf(utf8.data(), utf8.size());
     {
         OdRtcGuardScope loading(*recorder, OdRtcEditRecorder::GuardLoading);
         EventsSuppressor noEvents(this);
-        view->SetText(utf8.data(), utf8.size());
+        if (takenAsIs) {
+            // What the view holds and the digest has read is let go while the rest goes in, so that
+            // a big note is not held twice over.
+            const bool aside = digesting.joinable();
+            view->SetText(utf8.data(), utf8.size(), [&](size_t taken) {
+                const size_t done = aside ? std::min(taken, digested.load(std::memory_order_acquire)) : taken;
+                OdReleaseBufferPages(utf8.data(), done);
+            });
+        } else {
+            view->SetText(utf8.data(), utf8.size());
+        }
     }
     if (digesting.joinable())
         digesting.join();
-    else if (takenAsIs)
-        digest = OdGtkTextView::DigestOf(utf8.data(), utf8.size());
     std::string().swap(utf8);
     OdReturnFreedMemory();
     DiscardEdits();

@@ -144,8 +144,8 @@ public:
     // ChangeValue for a loaded text, which it takes: the text is let go as soon as it is in UTF-8,
     // before the text view fills, so that a big note is not held twice over.
     void LoadValue(wxString&& value);
-    // The same for a text already in UTF-8, let go once the text view holds it. Its digest is taken
-    // from these bytes while the text view takes them in.
+    // The same for a text already in UTF-8, let go piece by piece as the text view takes it in. Its
+    // digest is taken from these bytes meanwhile.
     void LoadValue(std::string&& utf8);
 
     // ---- Keyboard
