@@ -590,6 +590,62 @@ TEST_F(RichTextCtrlTest, LoadValueReplacesTheTextWithoutEventOrHistory)
     EXPECT_TRUE(ctrl->IsModified());
 }
 
+// A text loaded in UTF-8 has its digest taken from its bytes (beside the fill, for a big one): the
+// modified check must find it the same as the text view's own reading, whatever the way in.
+TEST_F(RichTextCtrlTest, LoadedUtf8TextIsUnmodifiedExactlyWhileItIsTheSame)
+{
+    std::string big;
+    for (int line = 0; big.size() < (size_t(3) << 19); ++line)
+        big += std::to_string(line) + " \xE6\x97\xA5\xE6\x9C\xAC line\n";
+    // No line break to cut the pieces at: they end between characters (two, three and four bytes).
+    std::string oneLine;
+    while (oneLine.size() < (size_t(9) << 17))
+        oneLine += "\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80z";
+    const auto lengthOf = [](const std::string& utf8) {
+        return static_cast<long>(wxString::FromUTF8(utf8.data(), utf8.size()).length());
+    };
+    // (Editing a line this long makes the text view lay all of it out again: the one-line text is
+    // only loaded and compared.)
+    struct Row { const char* name; std::string bytes; long length; bool edited; };
+    const Row rows[] = {
+        {"small", "abc \xE3\x81\x82\n", 6, true},
+        {"big, digested beside the fill", big, lengthOf(big), true},
+        {"big, one line", oneLine, lengthOf(oneLine), false},
+        {"line ends the view changes", "a\r\nb\rc", 5, true},
+    };
+    for (const Row& r : rows) {
+        ctrl->LoadValue(std::string(r.bytes));
+        ASSERT_EQ(ctrl->GetLastPosition(), r.length) << r.name;
+        if (r.bytes.find('\r') == std::string::npos) {
+            const wxString value = ctrl->GetValue();
+            const wxScopedCharBuffer shown = value.utf8_str();
+            EXPECT_TRUE(std::string(shown.data(), shown.length()) == r.bytes) << r.name;
+        }
+        EXPECT_EQ(ctrl->GetValue().Find('\r'), wxNOT_FOUND) << r.name;
+        EXPECT_EQ(Records(), 0u) << r.name;
+        ctrl->TakeSavedSnapshot();
+        EXPECT_FALSE(ctrl->IsModified()) << r.name;
+        if (!r.edited)
+            continue;
+        // The same length, another text.
+        ctrl->Replace(0, 1, "Z");
+        EXPECT_TRUE(ctrl->IsModified()) << r.name;
+        ctrl->Undo();
+        EXPECT_FALSE(ctrl->IsModified()) << r.name;
+        ctrl->WriteText("x");
+        EXPECT_TRUE(ctrl->IsModified()) << r.name;
+        ctrl->Undo();
+        EXPECT_FALSE(ctrl->IsModified()) << r.name;
+    }
+    // A snapshot taken before the load: the loaded text differs from it.
+    ctrl->LoadValue(std::string("one"));
+    ctrl->TakeSavedSnapshot();
+    ctrl->LoadValue(std::string("two"));
+    EXPECT_TRUE(ctrl->IsModified());
+    ctrl->LoadValue(std::string("one"));
+    EXPECT_FALSE(ctrl->IsModified());
+}
+
 TEST_F(RichTextCtrlTest, InputMethodCompositionIsOneRecordAndColouringWaits)
 {
     ctrl->AddPatternHighlight(new OdColorStrEntry("b", *wxRED, wxColour()));

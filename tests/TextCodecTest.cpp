@@ -224,3 +224,59 @@ TEST(TextCodec, WideTextsDecodeByTheirMarks)
     EXPECT_FALSE(OdDecodeWideText("ab", 2, OdWideCode::None, text));
     EXPECT_STREQ(OdWideCodeName(OdWideCode::Utf16Be), "UTF-16 BE");
 }
+
+// The UTF-8 form of a decoding (the editor's road for big notes) is the wide form's text in UTF-8,
+// with the same loss: line ends folded, replacements where the wide form has them, the mark skipped,
+// and what falls on the border of two conversion pieces (4096 characters) decoded whole.
+TEST(TextCodec, Utf8FormIsTheWideTextInUtf8)
+{
+    const std::string piece(4095, 'a');
+    struct Row { const char* name; std::string bytes; CharCode code; };
+    const Row rows[] = {
+        {"empty", "", CharCode::Utf8},
+        {"ASCII with every line end", "a\r\nb\rc\nd\r", CharCode::Utf8},
+        {"mark skipped", "\xEF\xBB\xBF\xE3\x81\x82", CharCode::Utf8},
+        {"two-, three- and four-byte forms", "\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80", CharCode::Utf8},
+        {"rejected sequences", "a\xC0\xAF\xE3\x81" "A\xED\xA0\x80\xF8\x88\x80\x80\x80\xF4\x90\x80\x80\x80", CharCode::Utf8},
+        {"cut by the end", "ok\xE3\x81", CharCode::Utf8},
+        {"0 byte", std::string("a\0b", 3), CharCode::Utf8},
+        {"CR LF across pieces", piece + "\r\nz", CharCode::Utf8},
+        {"kana across pieces", piece + "\xE3\x81\x82\xE3\x81\x84", CharCode::Utf8},
+        {"replacement across pieces", piece + "\xF4\x90\x80\x80z", CharCode::Utf8},
+        {"Shift-JIS kana and NEC extensions", "\x82\xA0\x87\x40\xFB\xFC\r\n", CharCode::ShiftJis},
+        {"Shift-JIS half-width katakana", "\xB1\xB2\xB3", CharCode::ShiftJis},
+        {"Shift-JIS rejected bytes", "\x81\x20x\x80\xA0\xFD\x82", CharCode::ShiftJis},
+        {"Shift-JIS across pieces", piece + "\x82\xA0\r\n\x82\xA2", CharCode::ShiftJis},
+    };
+    for (const Row& r : rows) {
+        wxString wide;
+        OdDecodeLoss wideLoss;
+        ASSERT_TRUE(OdDecodeText(r.bytes.data(), r.bytes.size(), r.code, wide, &wideLoss)) << r.name;
+        std::string utf8 = "old";
+        OdDecodeLoss utf8Loss{99, 99};
+        ASSERT_TRUE(OdDecodeText(r.bytes.data(), r.bytes.size(), r.code, utf8, &utf8Loss)) << r.name;
+        const wxScopedCharBuffer expected = wide.utf8_str();
+        EXPECT_EQ(utf8, std::string(expected.data(), expected.length())) << r.name;
+        EXPECT_EQ(utf8Loss.characters, wideLoss.characters) << r.name;
+        EXPECT_EQ(utf8Loss.bytes, wideLoss.bytes) << r.name;
+    }
+    struct WideRow { const char* name; std::string bytes; OdWideCode code; };
+    const WideRow wideRows[] = {
+        {"UTF-16 LE with a pair and a CR LF", std::string("\xFF\xFE" "a\0\r\0\n\0\x3D\xD8\x00\xDE", 12),
+         OdWideCode::Utf16Le},
+        {"UTF-16 BE lone surrogate", std::string("\xFE\xFF\xD8\x00\0x", 6), OdWideCode::Utf16Be},
+        {"UTF-32 LE", std::string("\xFF\xFE\0\0" "a\0\0\0\x42\x30\0\0", 12), OdWideCode::Utf32Le},
+    };
+    for (const WideRow& r : wideRows) {
+        wxString wide;
+        std::string utf8;
+        OdDecodeLoss wideLoss, utf8Loss;
+        ASSERT_TRUE(OdDecodeWideText(r.bytes.data(), r.bytes.size(), r.code, wide, &wideLoss)) << r.name;
+        ASSERT_TRUE(OdDecodeWideText(r.bytes.data(), r.bytes.size(), r.code, utf8, &utf8Loss)) << r.name;
+        EXPECT_EQ(wxString::FromUTF8(utf8.data(), utf8.size()), wide) << r.name;
+        EXPECT_EQ(utf8Loss.characters, wideLoss.characters) << r.name;
+    }
+    std::string utf8 = "old";
+    EXPECT_FALSE(OdDecodeText("ab", 2, CharCode::Undetermined, utf8));
+    EXPECT_TRUE(utf8.empty());
+}

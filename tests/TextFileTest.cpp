@@ -245,6 +245,18 @@ TEST(TextFileLoad, DecisionsAndTextsForTheEditor)
         EXPECT_EQ(loaded.facts.loss, r.loss) << r.name;
         EXPECT_EQ(loaded.facts.lostBytes, r.lostBytes) << r.name;
         EXPECT_EQ(loaded.facts.IsAcceptableLoss(), r.loss == L::Undecodable) << r.name;
+        EXPECT_TRUE(loaded.utf8.empty()) << r.name;
+        // The editor's form: the same text in UTF-8 and the same facts, no wide text.
+        OdLoadedText asUtf8;
+        ASSERT_TRUE(OdLoadTextFile(f, r.def, asUtf8, OdTextForm::Utf8).Ok()) << r.name;
+        const wxString text = W(r.text);
+        const wxScopedCharBuffer expected = text.utf8_str();
+        EXPECT_EQ(asUtf8.utf8, std::string(expected.data(), expected.length())) << r.name;
+        EXPECT_TRUE(asUtf8.text.empty()) << r.name;
+        EXPECT_EQ(asUtf8.facts.format.code, r.code) << r.name;
+        EXPECT_EQ(asUtf8.facts.loss, r.loss) << r.name;
+        EXPECT_EQ(asUtf8.facts.lostBytes, r.lostBytes) << r.name;
+        EXPECT_EQ(asUtf8.detected, loaded.detected) << r.name;
     }
 }
 

@@ -6,14 +6,17 @@
 // (--write-notes <folder> only writes the notes, for opening one under a profiler.)
 // It writes a note of 300,000 lines of mixed Japanese and ASCII (20 MiB in UTF-8, and the same text in
 // Shift-JIS), then opens each in a fresh process per variant and round (so that peak memory is that of
-// one open alone), rounds interleaved, and prints the medians. "shown" is the first drawing of the
-// text, from the start of the process; "typed key" is when a key sent at that first drawing shows its
-// change, in runs of their own.
+// one open alone), rounds interleaved, and prints the medians. "shown" is the window's first drawing,
+// from the start of the process: the bare view's holds the text; the editor's window shows first, as
+// the program's does, and the note comes in right after. "typed key" is when a key pressed at that
+// first drawing shows its change in the text (a key that landed before the text counts as a failed
+// run), in runs of their own.
 //
 // "Until idle": a source of the lowest priority runs only when the main loop has nothing else ready,
 // which includes the text view's background layout of the whole text; after it ran, the loop is
 // watched a while longer for timers that start more work.
 #include "pages/OdI_TextCtrl.h"
+#include "platform/OdFirstShow.h"
 #include "settings/OdSettings.h"
 #include "text/OdTextCtrl.h"
 
@@ -107,14 +110,20 @@ int RunEditor(const std::string& path, bool typing, long long startNs)
     editor.ApplySettings(false);
     // A coloured string, as users keep them: the colouring must stay with the lines on screen.
     editor.AddHighlight("TODO", wxColour(200, 0, 0), wxColour(255, 255, 200));
+    // As at the program's start: the editor holds no document and takes no keys until the note is
+    // in, which comes right after the window's first drawing.
+    editor.SetEditable(false);
     editor.Show();
-    editor.Open(wxString::FromUTF8(path.c_str()));
-    editor.SetEditable(true);
-    editor.ClearUndo();
-    editor.MarkSaved();
-    editor.SetCaretPos(0);
-    editor.SetScrollY(0);
-    editor.SetScrollX(0);
+    const wxString note = wxString::FromUTF8(path.c_str());
+    OdAfterFirstDraw(frame, [&editor, note] {
+        editor.Open(note);
+        editor.SetEditable(true);
+        editor.ClearUndo();
+        editor.MarkSaved();
+        editor.SetCaretPos(0);
+        editor.SetScrollY(0);
+        editor.SetScrollX(0);
+    });
 
     OdTextCtrl* control = editor.GetControl();
     GtkTextView* view = GTK_TEXT_VIEW(control->GetConnectWidget());

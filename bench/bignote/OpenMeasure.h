@@ -94,7 +94,9 @@ private:
                 return G_SOURCE_REMOVE;
             }, this, nullptr);
         } else if (typedChanged && figures.typedMs < 0) {
-            figures.typedMs = SinceStartMs();
+            // A key that went in before the text would be the only character there.
+            if (gtk_text_buffer_get_char_count(buffer) > 1)
+                figures.typedMs = SinceStartMs();
             Finish(CpuMs());
         }
     }

@@ -5,6 +5,7 @@
 #include "app/OdPaths.h"
 #include "frame/OndrelFrame.h"
 #include "pages/OdNotebook.h"
+#include "platform/OdFirstShow.h"
 #include "platform/OdInstanceChannel.h"
 #include "platform/OdSignals.h"
 #include "util/OdImageDecode.h"
@@ -146,11 +147,20 @@ bool OndrelApp::OnInit()
             frame->GetNotebook()->ShowPaths(paths);
         });
     }
-    frame->GetNotebook()->RestoreAll();
-    frame->GetNotebook()->ShowPaths(commandLine.paths);
-    if (splash)
+    // The window shows before the notes last open are read (a big one takes a while): they come in
+    // right after its first drawing, ahead of any key typed meanwhile. The splash has done its part.
+    if (splash) {
+        splash->Hide();
         splash->Destroy();
-    frame->GetNotebook()->OfferRecoveries();
+    }
+    wxWeakRef<OndrelFrame> shownFrame(frame);
+    OdAfterFirstDraw(frame, [shownFrame, paths = commandLine.paths] {
+        if (!shownFrame)
+            return;
+        shownFrame->GetNotebook()->RestoreAll();
+        shownFrame->GetNotebook()->ShowPaths(paths);
+        shownFrame->GetNotebook()->OfferRecoveries();
+    });
     // Log-off, shutdown, kill or a closed terminal: the close sequence runs without questions.
     wxWeakRef<OndrelFrame> mainFrame(frame);
     OdOnEndRequest([mainFrame](int) {

@@ -230,6 +230,28 @@ void OdGtkTextView::SetText(const char* utf8, size_t bytes)
     gtk_text_buffer_set_text(buffer, utf8, static_cast<gint>(bytes));
 }
 
+void OdGtkTextView::SetText(const char* utf8, size_t bytes, const std::function<void(size_t taken)>& progress)
+{
+    constexpr size_t PieceBytes = size_t(1) << 20;
+    gtk_text_buffer_set_text(buffer, "", 0);
+    for (size_t done = 0; done < bytes;) {
+        size_t end = bytes;
+        if (bytes - done > PieceBytes) {
+            // After the last line break in the piece, or else at the start of a character.
+            const char* start = utf8 + done;
+            const void* lineBreak = memrchr(start, '\n', PieceBytes);
+            end = lineBreak ? static_cast<size_t>(static_cast<const char*>(lineBreak) - utf8) + 1 : done + PieceBytes;
+            while (!lineBreak && end > done + 1 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+                --end;
+        }
+        GtkTextIter last;
+        gtk_text_buffer_get_end_iter(buffer, &last);
+        gtk_text_buffer_insert(buffer, &last, utf8 + done, static_cast<gint>(end - done));
+        done = end;
+        progress(done);
+    }
+}
+
 std::string OdGtkTextView::TextDigest() const
 {
     constexpr gint PieceChars = 1 << 18;
@@ -243,6 +265,22 @@ std::string OdGtkTextView::TextDigest() const
         g_checksum_update(sum, reinterpret_cast<const guchar*>(piece), static_cast<gssize>(std::strlen(piece)));
         g_free(piece);
         from = to;
+    }
+    std::string digest = g_checksum_get_string(sum);
+    g_checksum_free(sum);
+    return digest;
+}
+
+std::string OdGtkTextView::DigestOf(const char* utf8, size_t bytes, std::atomic<size_t>* progress)
+{
+    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
+    constexpr size_t Piece = size_t(1) << 18;
+    for (size_t done = 0; done < bytes;) {
+        const size_t n = std::min(Piece, bytes - done);
+        g_checksum_update(sum, reinterpret_cast<const guchar*>(utf8 + done), static_cast<gssize>(n));
+        done += n;
+        if (progress)
+            progress->store(done, std::memory_order_release);
     }
     std::string digest = g_checksum_get_string(sum);
     g_checksum_free(sum);

@@ -5,6 +5,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,10 +67,16 @@ public:
     void Replace(long from, long to, const wxString& text) override;
     long GetLineStart(long pos) const override;
     long GetLineEnd(long pos) const override;
-    // Replaces the whole text (UTF-8) at once.
+    // Replaces the whole text (UTF-8) at once, without a CR (the view would change it).
     void SetText(const char* utf8, size_t bytes);
+    // The same in pieces that end at line breaks, telling after each how many bytes the view holds,
+    // so that the caller can let them go while the rest goes in.
+    void SetText(const char* utf8, size_t bytes, const std::function<void(size_t taken)>& progress);
     // A digest of the whole text (SHA-256 of its UTF-8), read in pieces: no copy of the text is made.
     std::string TextDigest() const;
+    // The same digest of a text in UTF-8 outside the view; safe on any thread. `progress` (optional)
+    // follows how many bytes were read.
+    static std::string DigestOf(const char* utf8, size_t bytes, std::atomic<size_t>* progress = nullptr);
 
     // Selects anchor..caret with the caret (the moving end) at `caret`.
     void SelectWithCaret(long anchor, long caret);

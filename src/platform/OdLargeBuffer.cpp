@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 void OdAdviseLargeBuffer(const void* data, size_t bytes)
 {
@@ -21,3 +22,14 @@ void OdAdviseLargeBuffer(const void* data, size_t bytes)
 }
 
 void OdReturnFreedMemory() { malloc_trim(0); }
+
+void OdReleaseBufferPages(const void* data, size_t bytes)
+{
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (!data || page == 0)
+        return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);   // failure only keeps them
+}

@@ -11,3 +11,8 @@ void OdAdviseLargeBuffer(const void* data, size_t bytes);
 // (the decoded characters, their UTF-8) are freed below memory still in use, where they would stay
 // resident.
 void OdReturnFreedMemory();
+
+// Gives the whole pages inside data[0..bytes) back to the system at once, while the buffer stays
+// allocated: what they held reads as zeros afterwards. For a big buffer used up from its front that
+// is not read again, so that it does not stay resident beside what was made of it.
+void OdReleaseBufferPages(const void* data, size_t bytes);

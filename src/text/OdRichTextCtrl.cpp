@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -19,6 +23,8 @@ constexpr int StampTimerId = 1;
 constexpr int AutoScrollTimerId = 2;
 constexpr auto RecolourDelay = std::chrono::milliseconds(250);
 constexpr int AutoScrollZone = 20;
+// A loaded text this big has its digest taken beside the text view's fill, on a thread of its own.
+constexpr size_t DigestAsideBytes = size_t(1) << 20;
 
 struct KeyEntry {
     int modifiers;
@@ -318,17 +324,56 @@ void OdRichTextCtrl::DoSetValue(const wxString& value, int flags)
 
 void OdRichTextCtrl::LoadValue(wxString&& value)
 {
-    wxScopedCharBuffer utf8 = value.utf8_str();
-    wxString().swap(value);
+    std::string utf8;
+    {
+        const wxScopedCharBuffer converted = value.utf8_str();
+        wxString().swap(value);
+        utf8.assign(converted.data(), converted.length());
+    }
+    LoadValue(std::move(utf8));
+}
+
+void OdRichTextCtrl::LoadValue(std::string&& utf8)
+{
+    // The text view changes CRs on the way in; a text without any goes in as its bytes are, and its
+    // digest is theirs.
+    const bool takenAsIs = !std::memchr(utf8.data(), '\r', utf8.size());
+    std::string digest;
+    std::atomic<size_t> digested{0};
+    std::thread digesting;
+    if (takenAsIs && utf8.size() >= DigestAsideBytes) {
+        try {
+            digesting = std::thread(
+                [&digest, &digested, &utf8] { digest = OdGtkTextView::DigestOf(utf8.data(), utf8.size(), &digested); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the digest is taken here, before the fill.
+        }
+    }
+    if (takenAsIs && !digesting.joinable())
+        digest = OdGtkTextView::DigestOf(utf8.data(), utf8.size());
     {
         OdRtcGuardScope loading(*recorder, OdRtcEditRecorder::GuardLoading);
         EventsSuppressor noEvents(this);
-        view->SetText(utf8.data(), utf8.length());
+        if (takenAsIs) {
+            // What the view holds and the digest has read is let go while the rest goes in, so that
+            // a big note is not held twice over.
+            const bool aside = digesting.joinable();
+            view->SetText(utf8.data(), utf8.size(), [&](size_t taken) {
+                const size_t done = aside ? std::min(taken, digested.load(std::memory_order_acquire)) : taken;
+                OdReleaseBufferPages(utf8.data(), done);
+            });
+        } else {
+            view->SetText(utf8.data(), utf8.size());
+        }
     }
-    utf8.reset();
+    if (digesting.joinable())
+        digesting.join();
+    std::string().swap(utf8);
     OdReturnFreedMemory();
     DiscardEdits();
     WholeTextReplaced();
+    // After the fill, which made any earlier digest stale.
+    currentDigest = std::move(digest);
 }
 
 void OdRichTextCtrl::WholeTextReplaced()
@@ -436,7 +481,7 @@ void OdRichTextCtrl::Paste()
 bool OdRichTextCtrl::IsModified() const
 {
     if (snapshotMatch == SnapshotMatch::Unknown) {
-        const bool same = GetLastPosition() == saved.length && view->TextDigest() == saved.digest;
+        const bool same = GetLastPosition() == saved.length && CurrentDigest() == saved.digest;
         snapshotMatch = same ? SnapshotMatch::Same : SnapshotMatch::Different;
     }
     return snapshotMatch == SnapshotMatch::Different;
@@ -445,8 +490,16 @@ bool OdRichTextCtrl::IsModified() const
 void OdRichTextCtrl::TakeSavedSnapshot()
 {
     saved.length = GetLastPosition();
-    saved.digest = view->TextDigest();
+    saved.digest = CurrentDigest();
     snapshotMatch = SnapshotMatch::Same;
+}
+
+const std::string& OdRichTextCtrl::CurrentDigest() const
+{
+    // Read again only after a change: a load, a save and the questions after them share one reading.
+    if (currentDigest.empty())
+        currentDigest = view->TextDigest();
+    return currentDigest;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1078,6 +1131,7 @@ void OdRichTextCtrl::OnTextRangeChanged(long from, long oldEnd, long newEnd)
 {
     repaint.Changed(from, oldEnd, newEnd);
     snapshotMatch = SnapshotMatch::Unknown;
+    currentDigest.clear();
 }
 
 void OdRichTextCtrl::OnUserActionBegin() { recorder->BeginGroup(); }

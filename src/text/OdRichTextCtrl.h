@@ -144,6 +144,9 @@ public:
     // ChangeValue for a loaded text, which it takes: the text is let go as soon as it is in UTF-8,
     // before the text view fills, so that a big note is not held twice over.
     void LoadValue(wxString&& value);
+    // The same for a text already in UTF-8, let go piece by piece as the text view takes it in. Its
+    // digest is taken from these bytes meanwhile.
+    void LoadValue(std::string&& utf8);
 
     // ---- Keyboard
     // The key table's command for a key; a keypad key without an entry of its own takes its
@@ -184,6 +187,9 @@ protected:
 private:
     // After the whole text was replaced: the history and the selection keys start again.
     void WholeTextReplaced();
+    // The digest of the text as it is now, read from the text view only when not known since the
+    // last change.
+    const std::string& CurrentDigest() const;
     void OnKeyDown(wxKeyEvent& event);
     void OnTextChanged(wxCommandEvent& event);
     void OnFocus(wxFocusEvent& event);
@@ -253,6 +259,8 @@ private:
     wxColour dragBackground;
     wxColour dragText;
 
+    // The digest of the text as it is now, once known; empty after a change.
+    mutable std::string currentDigest;
     // The text last loaded or saved, and whether the text now is the same (unknown after a change).
     struct SavedSnapshot {
         long length = 0;

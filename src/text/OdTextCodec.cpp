@@ -219,15 +219,85 @@ private:
 
 constexpr size_t kChunkChars = 4096;
 
-bool DecodeInto(OdIconv* conv, Units units, const char* bytes, size_t size, wxString& text, OdDecodeLoss& loss)
+// Decoded characters go into a wxString as they are.
+class WideSink {
+public:
+    explicit WideSink(wxString& text) : text(text) {}
+
+    void Reserve(size_t inputBytes)
+    {
+        // No code here yields more characters than bytes; untouched reserve costs address space only.
+        text.reserve(inputBytes);
+        OdAdviseLargeBuffer(text.wx_str(), text.capacity() * sizeof(wchar_t));
+    }
+    void Append(const wchar_t* chars, size_t n) { text.append(chars, n); }
+    void Clear()
+    {
+        text.clear();
+        text.Shrink();
+    }
+
+private:
+    wxString& text;
+};
+
+// Decoded characters go into a string as UTF-8, so that a big note is never held as wide characters.
+class Utf8Sink {
+public:
+    explicit Utf8Sink(std::string& text) : text(text) {}
+
+    void Reserve(size_t inputBytes)
+    {
+        // One byte in yields at most three of UTF-8 (a half-width katakana, a U+FFFD for one bad
+        // byte); untouched reserve costs address space only.
+        text.reserve(inputBytes * 3);
+    }
+    void Append(const wchar_t* chars, size_t n)
+    {
+        char out[4 * kChunkChars];
+        size_t used = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (used + 4 > sizeof out) {
+                text.append(out, used);
+                used = 0;
+            }
+            auto c = static_cast<uint32_t>(chars[i]);
+            // The folding leaves nothing above U+10FFFF; no decoder here yields surrogates.
+            if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+                c = 0xFFFD;
+            if (c < 0x80) {
+                out[used++] = static_cast<char>(c);
+            } else if (c < 0x800) {
+                out[used++] = static_cast<char>(0xC0 | c >> 6);
+                out[used++] = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                out[used++] = static_cast<char>(0xE0 | c >> 12);
+                out[used++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                out[used++] = static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out[used++] = static_cast<char>(0xF0 | c >> 18);
+                out[used++] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+                out[used++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+                out[used++] = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        text.append(out, used);
+    }
+    void Clear() { std::string().swap(text); }
+
+private:
+    std::string& text;
+};
+
+template <class Sink>
+bool DecodeInto(OdIconv* conv, Units units, const char* bytes, size_t size, Sink sink, OdDecodeLoss& loss)
 {
     if (!conv)
         return false;
-    // No code here yields more characters than bytes; untouched reserve costs address space only.
-    text.reserve(size);
-    OdAdviseLargeBuffer(text.wx_str(), text.capacity() * sizeof(wchar_t));
+    sink.Reserve(size);
     conv->Reset();
 
+    static constexpr wchar_t replacement = 0xFFFD;
     wchar_t chunk[kChunkChars];
     bool pendingCr = false;
     const char* in = bytes;
@@ -237,7 +307,7 @@ bool DecodeInto(OdIconv* conv, Units units, const char* bytes, size_t size, wxSt
         size_t outLeft = sizeof chunk;
         OdIconv::Status status = conv->Convert(in, inLeft, out, outLeft);
         const size_t produced = (sizeof chunk - outLeft) / sizeof(wchar_t);
-        text.append(chunk, FoldPiece(chunk, produced, pendingCr, loss));
+        sink.Append(chunk, FoldPiece(chunk, produced, pendingCr, loss));
         if (status == OdIconv::Status::Invalid || status == OdIconv::Status::Incomplete) {
             size_t skip = status == OdIconv::Status::Incomplete
                               ? inLeft
@@ -247,7 +317,7 @@ bool DecodeInto(OdIconv* conv, Units units, const char* bytes, size_t size, wxSt
             ++loss.characters;
             loss.bytes += skip;
             pendingCr = false;
-            text.append(1, static_cast<wchar_t>(0xFFFD));
+            sink.Append(&replacement, 1);
             conv->Reset();
         }
     }
@@ -283,13 +353,13 @@ bool EncodeInto(const wxString& text, OdIconv* conv, std::string& bytes, OdLineE
 }
 
 // Runs a decoding, turning an exhausted memory into a failure with an empty text.
-template <class Decode>
-bool DecodeSafely(wxString& text, OdDecodeLoss* loss, Decode decode)
+template <class Sink, class Decode>
+bool DecodeSafely(Sink sink, OdDecodeLoss* loss, Decode decode)
 {
-    text.clear();
+    sink.Clear();
     OdDecodeLoss lost;
     try {
-        if (decode(lost)) {
+        if (decode(sink, lost)) {
             if (loss)
                 *loss = lost;
             return true;
@@ -299,8 +369,7 @@ bool DecodeSafely(wxString& text, OdDecodeLoss* loss, Decode decode)
     }
     if (loss)
         *loss = OdDecodeLoss();
-    text.clear();
-    text.Shrink();
+    sink.Clear();
     return false;
 }
 
@@ -337,10 +406,10 @@ bool OdHasCodePage(unsigned codePage) { return CodePageConverter(codePage, true)
 
 bool OdDecodeCodePage(const char* bytes, size_t size, unsigned codePage, wxString& text, OdDecodeLoss* loss)
 {
-    return DecodeSafely(text, loss, [&](OdDecodeLoss& lost) {
+    return DecodeSafely(WideSink(text), loss, [&](WideSink sink, OdDecodeLoss& lost) {
         const bool doubleByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
         return DecodeInto(CodePageConverter(codePage, true), doubleByte ? Units::ShiftJis : Units::One, bytes, size,
-                          text, lost);
+                          sink, lost);
     });
 }
 
@@ -356,16 +425,44 @@ bool OdEncodeCodePage(const wxString& text, unsigned codePage, std::string& byte
     return false;
 }
 
-bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text, OdDecodeLoss* loss)
+namespace {
+
+template <class Sink>
+bool DecodeNoteText(const char* bytes, size_t size, CharCode code, Sink sink, OdDecodeLoss* loss)
 {
-    return DecodeSafely(text, loss, [&](OdDecodeLoss& lost) {
+    return DecodeSafely(sink, loss, [&](Sink into, OdDecodeLoss& lost) {
         if (code == CharCode::Utf8 && size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
             bytes += 3;
             size -= 3;
         }
         return DecodeInto(DecoderFor(code), code == CharCode::ShiftJis ? Units::ShiftJis : Units::Utf8, bytes, size,
-                          text, lost);
+                          into, lost);
     });
+}
+
+template <class Sink>
+bool DecodeWideText(const char* bytes, size_t size, OdWideCode code, Sink sink, OdDecodeLoss* loss)
+{
+    return DecodeSafely(sink, loss, [&](Sink into, OdDecodeLoss& lost) {
+        if (code == OdWideCode::None)
+            return false;
+        const bool wide32 = code == OdWideCode::Utf32Le || code == OdWideCode::Utf32Be;
+        const size_t mark = std::min<size_t>(wide32 ? 4 : 2, size);
+        return DecodeInto(WideDecoderFor(code), wide32 ? Units::Four : Units::Two, bytes + mark, size - mark, into,
+                          lost);
+    });
+}
+
+}  // namespace
+
+bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text, OdDecodeLoss* loss)
+{
+    return DecodeNoteText(bytes, size, code, WideSink(text), loss);
+}
+
+bool OdDecodeText(const char* bytes, size_t size, CharCode code, std::string& utf8, OdDecodeLoss* loss)
+{
+    return DecodeNoteText(bytes, size, code, Utf8Sink(utf8), loss);
 }
 
 bool OdEncodeText(const wxString& text, CharCode code, std::string& bytes, OdLineEnd lineEnd, size_t* unencodableAt)
@@ -410,12 +507,10 @@ const char* OdWideCodeName(OdWideCode code)
 
 bool OdDecodeWideText(const char* bytes, size_t size, OdWideCode code, wxString& text, OdDecodeLoss* loss)
 {
-    return DecodeSafely(text, loss, [&](OdDecodeLoss& lost) {
-        if (code == OdWideCode::None)
-            return false;
-        const bool wide32 = code == OdWideCode::Utf32Le || code == OdWideCode::Utf32Be;
-        const size_t mark = std::min<size_t>(wide32 ? 4 : 2, size);
-        return DecodeInto(WideDecoderFor(code), wide32 ? Units::Four : Units::Two, bytes + mark, size - mark, text,
-                          lost);
-    });
+    return DecodeWideText(bytes, size, code, WideSink(text), loss);
+}
+
+bool OdDecodeWideText(const char* bytes, size_t size, OdWideCode code, std::string& utf8, OdDecodeLoss* loss)
+{
+    return DecodeWideText(bytes, size, code, Utf8Sink(utf8), loss);
 }

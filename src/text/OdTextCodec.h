@@ -30,6 +30,8 @@ struct OdDecodeLoss {
 // replaced. A 0 byte decodes to the character 0 (callers decide what it means). False, with `text`
 // empty, when `code` is neither Utf8 nor ShiftJis or no converter exists.
 bool OdDecodeText(const char* bytes, size_t size, CharCode code, wxString& text, OdDecodeLoss* loss = nullptr);
+// The same text in UTF-8, never held as wide characters on the way (a big note's road to the editor).
+bool OdDecodeText(const char* bytes, size_t size, CharCode code, std::string& utf8, OdDecodeLoss* loss = nullptr);
 
 // Encodes `text` in `code` without a byte-order mark, every line end (LF, CR LF or a lone CR) written
 // as `lineEnd`. False, with `bytes` empty, when a character has no encoding in `code` (é or an emoji in
@@ -56,6 +58,8 @@ const char* OdWideCodeName(OdWideCode code);
 // Decodes a whole wide text, its byte-order mark skipped, as OdDecodeText does (line ends folded to LF,
 // U+FFFD for what cannot be read). False for None.
 bool OdDecodeWideText(const char* bytes, size_t size, OdWideCode code, wxString& text, OdDecodeLoss* loss = nullptr);
+bool OdDecodeWideText(const char* bytes, size_t size, OdWideCode code, std::string& utf8,
+                      OdDecodeLoss* loss = nullptr);
 
 // Windows code pages (1252, 932, 1251, ...), as documents from other programs name them.
 // True when the code page has a converter here.

@@ -93,14 +93,14 @@ OdRet OdTextCtrl::OpenFile(const wxString& path)
 OdRet OdTextCtrl::LoadText(const wxString& path)
 {
     OdLoadedText loaded;
-    OdLoadTextFile(path, static_cast<CharCode>(Settings().char_code), loaded);
+    OdLoadTextFile(path, static_cast<CharCode>(Settings().char_code), loaded, OdTextForm::Utf8);
     loadFacts = loaded.facts;
     lossAccepted = false;
     lossQuestionAsked = false;
     // A setting that names neither code decides nothing: the control keeps what it shows. A file
     // that could not be read shows nothing of an earlier document.
     if (loadFacts.format.code != CharCode::Undetermined || loadFacts.loss != OdLoadLoss::None)
-        LoadValue(std::move(loaded.text));
+        LoadValue(std::move(loaded.utf8));
     ApplyEditable();
     TakeSavedSnapshot();
     return OdRet::Success();

@@ -26,13 +26,43 @@ void ShowZeroCharacters(wxString& text)
     }
 }
 
-bool DecodeWide(const char* bytes, size_t size, OdWideCode wide, OdLoadedText& loaded)
+void ShowZeroCharacters(std::string& utf8)
+{
+    if (!std::memchr(utf8.data(), 0, utf8.size()))
+        return;
+    std::string shown;
+    shown.reserve(utf8.size() + 16);
+    for (char c : utf8) {
+        if (c == 0)
+            shown += "\xE2\x90\x80";
+        else
+            shown += c;
+    }
+    utf8.swap(shown);
+}
+
+void ShowZeroCharacters(OdLoadedText& loaded)
+{
+    ShowZeroCharacters(loaded.text);
+    ShowZeroCharacters(loaded.utf8);
+}
+
+// Decodes into the form asked for.
+template <class Decode>
+bool DecodeAs(OdTextForm form, OdLoadedText& loaded, Decode decode)
+{
+    if (form == OdTextForm::Utf8)
+        return decode(loaded.utf8);
+    return decode(loaded.text);
+}
+
+bool DecodeWide(const char* bytes, size_t size, OdWideCode wide, OdLoadedText& loaded, OdTextForm form)
 {
     loaded.facts.loss = OdLoadLoss::WideText;
     loaded.facts.wideCode = wide;
-    if (!OdDecodeWideText(bytes, size, wide, loaded.text))
+    if (!DecodeAs(form, loaded, [&](auto& text) { return OdDecodeWideText(bytes, size, wide, text); }))
         return false;
-    ShowZeroCharacters(loaded.text);
+    ShowZeroCharacters(loaded);
     return true;
 }
 
@@ -50,14 +80,14 @@ OdLineEnd OdFirstLineEnd(const char* bytes, size_t size)
 }
 
 bool OdDecodeNoteBytes(char* bytes, size_t size, CharCode defaultCode, OdLoadedText& loaded,
-                       OdUndefinedBytes& undefinedBytes)
+                       OdUndefinedBytes& undefinedBytes, OdTextForm form)
 {
     loaded = OdLoadedText();
     undefinedBytes.clear();
 
     const OdWideCode wide = OdWideCodeOf(bytes, size);
     if (wide != OdWideCode::None) {
-        if (DecodeWide(bytes, size, wide, loaded))
+        if (DecodeWide(bytes, size, wide, loaded, form))
             return true;
         loaded.facts.loss = OdLoadLoss::Unreadable;
         loaded.facts.readError = ENOMEM;
@@ -91,15 +121,13 @@ bool OdDecodeNoteBytes(char* bytes, size_t size, CharCode defaultCode, OdLoadedT
     OdDecodeLoss decodeLoss;
     size_t standIns = 0;
     bool decoded;
-    if (code == CharCode::Utf8) {
-        decoded = OdDecodeText(bytes, size, CharCode::Utf8, loaded.text, &decodeLoss);
-    } else {
+    if (code == CharCode::ShiftJis) {
         // Where the scan stopped early (Shift-JIS only by the default), undefined bytes after that
         // point are not listed and decode as U+FFFD.
         SubstituteUndefinedBytes(bytes, size, undefinedBytes);
         standIns = undefinedBytes.size();
-        decoded = OdDecodeText(bytes, size, CharCode::ShiftJis, loaded.text, &decodeLoss);
     }
+    decoded = DecodeAs(form, loaded, [&](auto& text) { return OdDecodeText(bytes, size, code, text, &decodeLoss); });
     if (!decoded) {
         loaded.facts.loss = OdLoadLoss::Unreadable;
         loaded.facts.readError = ENOMEM;
@@ -107,7 +135,7 @@ bool OdDecodeNoteBytes(char* bytes, size_t size, CharCode defaultCode, OdLoadedT
     }
     loaded.facts.lostBytes = decodeLoss.bytes + standIns;
     if (hasZero) {
-        ShowZeroCharacters(loaded.text);
+        ShowZeroCharacters(loaded);
         loaded.facts.loss = OdLoadLoss::ZeroBytes;
     } else if (loaded.facts.lostBytes > 0) {
         loaded.facts.loss = OdLoadLoss::Undecodable;
@@ -115,7 +143,7 @@ bool OdDecodeNoteBytes(char* bytes, size_t size, CharCode defaultCode, OdLoadedT
     return true;
 }
 
-OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& loaded)
+OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& loaded, OdTextForm form)
 {
     OdFileBytes bytes;
     int failure = 0;
@@ -129,7 +157,7 @@ OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& l
         return OdRet::Failure();
     }
     OdUndefinedBytes undefinedBytes;
-    if (!OdDecodeNoteBytes(bytes.Data(), bytes.Size(), defaultCode, loaded, undefinedBytes)) {
+    if (!OdDecodeNoteBytes(bytes.Data(), bytes.Size(), defaultCode, loaded, undefinedBytes, form)) {
         // The text did not fit: the code is still the one a new note would get.
         loaded.facts.format.code = NamesACode(defaultCode) ? defaultCode : CharCode::Undetermined;
         return OdRet::Failure();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The file side of the plain-text editor's open and save.
 
@@ -43,9 +44,16 @@ struct OdLoadFacts {
     bool IsAcceptableLoss() const { return loss == OdLoadLoss::Undecodable; }
 };
 
+// The form a loaded text is wanted in.
+enum class OdTextForm : uint8_t {
+    Wide,   // `text`
+    Utf8,   // `utf8`: a big note is never held as wide characters on its way to the editor
+};
+
 struct OdLoadedText {
-    // The text for the control, line ends as LF only.
+    // The text for the control, line ends as LF only, in the form asked for; the other stays empty.
     wxString text;
+    std::string utf8;
     // `format.code` is the code the file was read in (the editor's `loadedCharCode`): the decided one,
     // or the default where the bytes do not decide or the file cannot be read. Undetermined when the
     // default names neither code and the bytes decide nothing (nothing was decoded; the editor keeps
@@ -64,13 +72,14 @@ OdLineEnd OdFirstLineEnd(const char* bytes, size_t size);
 // bytes are shown as U+2400. `undefinedBytes` receives the Shift-JIS scan's offsets. False, with an
 // empty text and the loss Unreadable, when the decoded text does not fit in the memory.
 bool OdDecodeNoteBytes(char* bytes, size_t size, CharCode defaultCode, OdLoadedText& loaded,
-                       OdUndefinedBytes& undefinedBytes);
+                       OdUndefinedBytes& undefinedBytes, OdTextForm form = OdTextForm::Wide);
 
 // Reads a text file for the editor, reading it once and decoding it with OdDecodeNoteBytes. Error 1
 // when the file cannot be read: the text is then empty and the code the default; a missing path
 // (nothing there, so a new note may be written) has no loss, any other failure (a folder, no
 // permission, an I/O error, too large for the memory) the loss Unreadable.
-OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& loaded);
+OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& loaded,
+                     OdTextForm form = OdTextForm::Wide);
 
 // The first character a save could not encode, and where it is.
 struct OdUnsavableChar {
