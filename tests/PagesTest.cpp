@@ -218,6 +218,19 @@ TEST_F(PagesTest, AutoSaveSavesSilentlyAtEveryLeavingMoment)
     EXPECT_EQ(Vector(reread->last_edited), (std::vector<wxString>{notes + "/b.txt"}));
 }
 
+// A window closed before the last session's folders and notes came in keeps them for the next start.
+TEST_F(PagesTest, AClosePendingTheRestoreKeepsTheStoredState)
+{
+    settings->extend_dir = Strings({notes, notes + "/folder"});
+    settings->last_edited = Strings({notes + "/folder/c.txt"});
+    Open();
+    Book()->AwaitRestore();
+    ASSERT_TRUE(CloseByUser());
+    auto reread = std::make_unique<OdSettings>(dir.Path());
+    EXPECT_EQ(Vector(reread->extend_dir), (std::vector<wxString>{notes, notes + "/folder"}));
+    EXPECT_EQ(Vector(reread->last_edited), (std::vector<wxString>{notes + "/folder/c.txt"}));
+}
+
 TEST_F(PagesTest, TheSaveCommandSavesWithoutAskingWhenAutoSaveIsOff)
 {
     settings->auto_save = false;

@@ -153,6 +153,7 @@ bool OndrelApp::OnInit()
         splash->Hide();
         splash->Destroy();
     }
+    frame->GetNotebook()->AwaitRestore();
     wxWeakRef<OndrelFrame> shownFrame(frame);
     OdAfterFirstDraw(frame, [shownFrame, paths = commandLine.paths] {
         if (!shownFrame)

@@ -550,9 +550,12 @@ void OndrelFrame::EndWithoutQuestions()
 
 void OndrelFrame::FinishClosing()
 {
-    settings->extend_dir.Clear();
-    settings->last_edited.Clear();
-    notebook->CollectState(settings->extend_dir, settings->last_edited);
+    // Closed before the last session's folders and notes came in: what was stored stays.
+    if (!notebook->IsRestorePending()) {
+        settings->extend_dir.Clear();
+        settings->last_edited.Clear();
+        notebook->CollectState(settings->extend_dir, settings->last_edited);
+    }
     closing = true;
     statusSink->Detach();
     timeThread->Stop();

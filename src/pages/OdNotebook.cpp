@@ -169,6 +169,7 @@ void OdNotebook::RemoveCutItems(OdPtrArray& cutItems)
 
 void OdNotebook::RestoreAll()
 {
+    restorePending = false;
     for (size_t i = 0; i < GetPageCount(); ++i) {
         wxArrayString expanded = settings->extend_dir;
         wxArrayString lastEdited = settings->last_edited;

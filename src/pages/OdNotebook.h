@@ -39,6 +39,9 @@ public:
     void RemoveCutItems(OdPtrArray& cutItems);
     // Every tree expands the folders and opens the files it had at the last exit.
     void RestoreAll();
+    // RestoreAll is still to come: until then, what the last exit stored is what the next one keeps.
+    void AwaitRestore() { restorePending = true; }
+    bool IsRestorePending() const { return restorePending; }
     // Expanded folders of every tree, and each page's open file.
     void CollectState(wxArrayString& expanded, wxArrayString& lastEdited);
     void ApplySettingsAll();
@@ -75,6 +78,7 @@ private:
     void OnRightUp(wxMouseEvent& event);
 
     OdSettings* settings;
+    bool restorePending = false;
 
     wxDECLARE_EVENT_TABLE();
 };
