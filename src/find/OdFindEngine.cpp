@@ -42,25 +42,81 @@ bool OdFindPassTest::NameMatches(const OdFindItem& item) const
     return !nameWordLower.empty() && OdFindNamePart(item).Lower().find(nameWordLower) != wxString::npos;
 }
 
+namespace {
+
+// What one thread testing files keeps from one file to the next: the folder the last file was in,
+// held open so that the next file of that folder is opened relative to it, and the room of the last
+// file's bytes.
+class FileReader {
+public:
+    // The whole file at `path`, or nullptr when it cannot be read. Valid until the next call.
+    OdFileBytes* Read(const wxString& path)
+    {
+        const size_t slash = path.rfind('/');
+        if (slash == wxString::npos || slash + 1 == path.length())
+            return OdReadWholeFile(path, bytes).Ok() ? &bytes : nullptr;
+        const wxString folderPath = path.substr(0, slash == 0 ? 1 : slash);
+        if (folderPath != openPath || !folder.IsOpen()) {
+            openPath = folderPath;
+            folder.Open(folderPath);
+        }
+        const std::string fileName(path.substr(slash + 1).fn_str());
+        return folder.IsOpen() && folder.ReadFile(fileName, bytes) ? &bytes : nullptr;
+    }
+    // A very large file's room is not kept for the files after it.
+    void Done() { bytes.DropRoomAbove(RoomKept); }
+
+private:
+    static constexpr size_t RoomKept = size_t(4) << 20;
+
+    OdOpenFolder folder;
+    wxString openPath;
+    OdFileBytes bytes;
+};
+
+// The reader of the thread running a pass's worker, if it is one.
+thread_local FileReader* threadReader = nullptr;
+
+// Makes a reader the current thread's for its lifetime.
+class ThreadReaderScope {
+public:
+    ThreadReaderScope() { threadReader = &reader; }
+    ~ThreadReaderScope() { threadReader = nullptr; }
+
+private:
+    FileReader reader;
+};
+
+}  // namespace
+
 bool OdFindPassTest::Matches(const OdFindItem& item) const
 {
     if (NameMatches(item))
         return true;
     if (!text || item.isFolder)
         return false;
-    switch (OdTextReaderOf(item.path, odzEnabled)) {
-    case OdTextReader::PlainText: {
-        OdFileBytes bytes;
-        return OdReadWholeFile(item.path, bytes).Ok() && text->Matches(bytes.Data(), bytes.Size());
-    }
-    case OdTextReader::RichText: {
+    const OdTextReader reader = OdTextReaderOf(item.path, odzEnabled);
+    if (reader == OdTextReader::None)
+        return false;
+    OdFileBytes ownBytes;
+    OdFileBytes* bytes = nullptr;
+    if (threadReader)
+        bytes = threadReader->Read(item.path);
+    else if (OdReadWholeFile(item.path, ownBytes).Ok())
+        bytes = &ownBytes;
+    if (!bytes)
+        return false;
+    bool found = false;
+    if (reader == OdTextReader::PlainText) {
+        found = text->Matches(bytes->Data(), bytes->Size());
+    } else {
         // Formatting may split a word in the file's bytes: the text the editor shows is searched.
         OdRtfRuns runs;
-        return OdReadRtfFile(item.path, runs).Ok() && OdRunsText(runs).find(textWord) != wxString::npos;
+        found = OdRtfRunsOfBytes(bytes->Data(), bytes->Size(), runs).Ok() && OdRunsText(runs).find(textWord) != wxString::npos;
     }
-    case OdTextReader::None: break;
-    }
-    return false;
+    if (threadReader)
+        threadReader->Done();
+    return found;
 }
 
 namespace {
@@ -91,6 +147,7 @@ std::vector<size_t> OdRunFindPass(const std::vector<OdFindItem>& items, const st
     unsigned running = workers;
 
     auto work = [&] {
+        const ThreadReaderScope reader;
         for (;;) {
             if (stop.load(std::memory_order_relaxed))
                 break;
