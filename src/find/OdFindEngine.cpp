@@ -11,7 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -263,6 +262,15 @@ struct CollectedRun {
     std::vector<uint8_t> matches;
 };
 
+// Appends `item` to `items`, leaving it empty, without copying its strings.
+void MoveItem(OdFindItem& item, std::vector<OdFindItem>& items)
+{
+    items.emplace_back();
+    items.back().path.swap(item.path);
+    items.back().name.swap(item.name);
+    items.back().isFolder = item.isFolder;
+}
+
 // At most this many items in one run, so that a large folder is shared among the workers.
 constexpr size_t RunLength = 64;
 // Runs collected but not yet taken by a worker; the collection waits beyond this (each holds its
@@ -303,16 +311,21 @@ private:
                 sink(std::move(run));
             run.reset();
         };
-        for (OdDirEntry& entry : entries) {
+        for (size_t e = 0; e < entries.size(); ++e) {
+            OdDirEntry& entry = entries[e];
             if (!run) {
                 run = std::make_shared<CollectedRun>();
                 run->folder = folder;
+                const size_t length = std::min(RunLength, entries.size() - e);
+                run->items.reserve(length);
+                run->fileNames.reserve(length);
             }
-            OdFindItem item;
+            // Filled in place: a string copied is a string allocated.
+            run->items.emplace_back();
+            OdFindItem& item = run->items.back();
             item.path = OdJoinPath(path, entry.name);
-            item.name = std::move(entry.name);
+            item.name.swap(entry.name);
             item.isFolder = entry.isFolder;
-            run->items.push_back(std::move(item));
             run->fileNames.push_back(std::move(entry.fileName));
             const OdFindItem& added = run->items.back();
             const std::string& fileName = run->fileNames.back();
@@ -351,7 +364,8 @@ void OdCollectFromDisk(const wxString& folder, bool subfolders, const OdSettings
                        std::vector<OdFindItem>& items)
 {
     DiskCollector collector(subfolders, settings, [&](std::shared_ptr<CollectedRun> run) {
-        std::move(run->items.begin(), run->items.end(), std::back_inserter(items));
+        for (OdFindItem& item : run->items)
+            MoveItem(item, items);
     });
     collector.Collect(folder);
 }
@@ -421,12 +435,16 @@ std::vector<size_t> OdFindOnDisk(const wxString& folder, bool subfolders, const 
     for (std::thread& thread : threads)
         thread.join();
 
+    size_t total = 0;
+    for (const std::shared_ptr<CollectedRun>& run : runs)
+        total += run->items.size();
+    items.reserve(total);
     std::vector<size_t> found;
     for (const std::shared_ptr<CollectedRun>& run : runs) {
         for (size_t i = 0; i < run->items.size(); ++i) {
             if (run->matches[i])
                 found.push_back(items.size());
-            items.push_back(std::move(run->items[i]));
+            MoveItem(run->items[i], items);
         }
     }
     return RunLaterPasses(items, passes, odzEnabled, std::move(found), workers, nullptr);
