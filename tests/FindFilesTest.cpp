@@ -483,6 +483,37 @@ TEST(FindGeneratedTree, WorkerPoolGivesThePlainAnswersInOrder)
     }
 }
 
+// Far more folders than the collection hands over before waiting for the workers, deep and wide: the
+// collection waits and goes on, and the answers stay those of collecting first.
+TEST(FindGeneratedTree, ManyFoldersCollectedWhileTested)
+{
+    TempDir dir;
+    wxString deep = dir.Path();
+    for (int level = 0; level < 30; ++level) {
+        deep += wxString::Format("/d%d", level);
+        wxFileName::Mkdir(deep, 0777, wxPATH_MKDIR_FULL);
+        WriteBytes(deep + "/note.txt", level % 7 == 0 ? Sjis(L"締切日 deadline") : Utf8(L"nothing here"));
+    }
+    for (int folder = 0; folder < 400; ++folder) {
+        const wxString path = dir.File(wxString::Format("wide%03d", folder));
+        wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL);
+        WriteBytes(path + "/a.txt", folder % 13 == 0 ? Utf8(L"締切日") : Sjis(L"会議 deadline"));
+        WriteBytes(path + "/b.txt", "plain");
+    }
+    auto settings = OdSettings::Defaults();
+    std::vector<OdFindItem> items;
+    OdCollectFromDisk(dir.Path(), true, *settings, items);
+    ASSERT_EQ(items.size(), 30u * 2u + 400u * 3u);
+    for (const wchar_t* keyword : {L"締切日", L"deadline", L"締切日 deadline"}) {
+        const std::vector<wxString> plain = PlainSearch(items, keyword, false, true);
+        EXPECT_FALSE(plain.empty()) << wxString(keyword).utf8_string();
+        for (unsigned workers : {1u, 2u}) {
+            EXPECT_EQ(OnDiskSearch(dir.Path(), true, *settings, keyword, false, true, workers), plain)
+                << wxString(keyword).utf8_string() << ", " << workers << " workers";
+        }
+    }
+}
+
 // Skip pressed while the pool has tested a few items: exactly the hits among the items reported as
 // tested are kept, though the held workers go on once released.
 TEST(FindPass, StoppedPassKeepsTheHitsAmongTheTestedItems)

@@ -275,7 +275,7 @@ void MoveItem(OdFindItem& item, std::vector<OdFindItem>& items)
 constexpr size_t RunLength = 64;
 // Runs collected but not yet taken by a worker; the collection waits beyond this (each holds its
 // folder open).
-constexpr size_t PendingRunsMax = 256;
+constexpr size_t PendingRunsMax = 64;
 
 // Collects what the tree shows below a folder, read from disk, handing the items over in runs.
 class DiskCollector {
