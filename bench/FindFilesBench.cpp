@@ -1,7 +1,7 @@
 // Searching a generated root of 20,000 notes (Shift-JIS and UTF-8 Japanese, some English) in 2,000
 // folders for a word that few of them hold, warm cache, against `grep -rlF` over the same tree in
-// the same run. Each search is also the folder panel's and the --find-in-files command's road:
-// collecting as the tree lists, then testing every note. Before timing, the engine's answers are
+// the same run. Each search is the --find-in-files command's road: collecting as the tree lists while
+// workers test the notes of the folders already listed. Before timing, the engine's answers are
 // checked against decoding every note (the plain algorithm); a difference fails the benchmark.
 //   ./ondrel_bench --benchmark_filter=Find
 #include "CorpusGen.h"
@@ -120,10 +120,8 @@ std::vector<wxString> EngineSearch(const wxString& word, unsigned workers)
 {
     const NoteTree& tree = NoteTree::Get();
     std::vector<OdFindItem> items;
-    OdCollectFromDisk(tree.Root(), true, tree.Settings(), items);
     const std::vector<size_t> found =
-        OdRunFindPasses(items, OdMakeFindPasses(word, false, true), tree.Settings().check_extodz_enable, {}, nullptr,
-                        workers);
+        OdFindOnDisk(tree.Root(), true, tree.Settings(), OdMakeFindPasses(word, false, true), items, workers);
     std::vector<wxString> paths;
     for (size_t index : found)
         paths.push_back(items[index].path);

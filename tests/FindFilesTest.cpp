@@ -248,6 +248,28 @@ std::vector<wxString> EngineSearch(const std::vector<OdFindItem>& items, const w
     return paths;
 }
 
+// The same search through the road that collects and tests at once; the items it collected must be
+// the collection's.
+std::vector<wxString> OnDiskSearch(const wxString& folder, bool subfolders, const OdSettings& settings,
+                                   const wxString& keyword, bool byName, bool byText, unsigned workers)
+{
+    std::vector<OdFindItem> items;
+    const std::vector<size_t> found =
+        OdFindOnDisk(folder, subfolders, settings, OdMakeFindPasses(keyword, byName, byText), items, workers);
+    std::vector<OdFindItem> collected;
+    OdCollectFromDisk(folder, subfolders, settings, collected);
+    EXPECT_EQ(items.size(), collected.size());
+    for (size_t i = 0; i < std::min(items.size(), collected.size()); ++i) {
+        EXPECT_EQ(items[i].path, collected[i].path);
+        EXPECT_EQ(items[i].name, collected[i].name);
+        EXPECT_EQ(items[i].isFolder, collected[i].isFolder);
+    }
+    std::vector<wxString> paths;
+    for (size_t index : found)
+        paths.push_back(index < items.size() ? items[index].path : wxString("(no such item)"));
+    return paths;
+}
+
 class FindTree : public ::testing::Test {
 protected:
     void SetUp() override
@@ -378,6 +400,11 @@ TEST_F(FindTree, PanelCasesAgreeWithThePlainAlgorithm)
         EXPECT_EQ(Relative(plain), row.expected) << row.what << " (plain algorithm)";
         EXPECT_EQ(EngineSearch(items, row.keyword, row.byName, row.byText), plain) << row.what;
         EXPECT_EQ(EngineSearch(items, row.keyword, row.byName, row.byText, 1), plain) << row.what << ", one worker";
+        for (unsigned workers : {1u, 2u}) {
+            EXPECT_EQ(OnDiskSearch(dir.Path(), row.subfolders, *settings, row.keyword, row.byName, row.byText, workers),
+                      plain)
+                << row.what << ", collecting and testing at once, " << workers << " workers";
+        }
     }
 }
 
@@ -397,6 +424,8 @@ TEST_F(FindTree, FolderLinkedBackUpIsListedButNotEnteredAgain)
         links += item.name == "up";
     EXPECT_EQ(links, 1u);
     EXPECT_EQ(Relative(EngineSearch(items, L"abc", false, true)),
+              (std::vector<wxString>{"Notes/deep/lower.txt", "Notes/inner.txt", "note.txt"}));
+    EXPECT_EQ(Relative(OnDiskSearch(dir.Path(), true, *settings, L"abc", false, true, 2)),
               (std::vector<wxString>{"Notes/deep/lower.txt", "Notes/inner.txt", "note.txt"}));
 }
 
@@ -421,10 +450,20 @@ TEST(FindGeneratedTree, WorkerPoolGivesThePlainAnswersInOrder)
             WriteBytes(path + wxString::Format("/%s%d.txt", rng() % 2 ? "Note" : "memo", n), bytes);
         }
     }
+    // One folder larger than the runs a collection hands over at once, with folders between its files
+    // and its subfolder's contents.
+    const wxString large = dir.File("f0/large");
+    wxFileName::Mkdir(large + "/inside", 0777, wxPATH_MKDIR_FULL);
+    for (int n = 0; n < 150; ++n) {
+        const CharCode code = n % 2 ? CharCode::ShiftJis : CharCode::Utf8;
+        WriteBytes(large + wxString::Format("/n%03d.txt", n),
+                   Encoded(wxString(vocabulary[n % std::size(vocabulary)]) + L" " + vocabulary[(n / 3) % std::size(vocabulary)], code));
+    }
+    WriteBytes(large + "/inside/last.txt", Utf8(L"会議 alpha"));
     auto settings = OdSettings::Defaults();
     std::vector<OdFindItem> items;
     OdCollectFromDisk(dir.Path(), true, *settings, items);
-    ASSERT_EQ(items.size(), 4u + 12u + 12u * 25u);
+    ASSERT_EQ(items.size(), 4u + 12u + 12u * 25u + 2u + 150u + 1u);
     const struct {
         const wchar_t* keyword;
         bool byName, byText;
@@ -435,6 +474,43 @@ TEST(FindGeneratedTree, WorkerPoolGivesThePlainAnswersInOrder)
         EXPECT_FALSE(plain.empty()) << wxString(search.keyword).utf8_string();
         EXPECT_EQ(EngineSearch(items, search.keyword, search.byName, search.byText, 3), plain)
             << wxString(search.keyword).utf8_string();
+        for (unsigned workers : {1u, 3u}) {
+            EXPECT_EQ(OnDiskSearch(dir.Path(), true, *settings, search.keyword, search.byName, search.byText, workers),
+                      plain)
+                << wxString(search.keyword).utf8_string() << ", collecting and testing at once, " << workers
+                << " workers";
+        }
+    }
+}
+
+// Far more folders than the collection hands over before waiting for the workers, deep and wide: the
+// collection waits and goes on, and the answers stay those of collecting first.
+TEST(FindGeneratedTree, ManyFoldersCollectedWhileTested)
+{
+    TempDir dir;
+    wxString deep = dir.Path();
+    for (int level = 0; level < 30; ++level) {
+        deep += wxString::Format("/d%d", level);
+        wxFileName::Mkdir(deep, 0777, wxPATH_MKDIR_FULL);
+        WriteBytes(deep + "/note.txt", level % 7 == 0 ? Sjis(L"締切日 deadline") : Utf8(L"nothing here"));
+    }
+    for (int folder = 0; folder < 400; ++folder) {
+        const wxString path = dir.File(wxString::Format("wide%03d", folder));
+        wxFileName::Mkdir(path, 0777, wxPATH_MKDIR_FULL);
+        WriteBytes(path + "/a.txt", folder % 13 == 0 ? Utf8(L"締切日") : Sjis(L"会議 deadline"));
+        WriteBytes(path + "/b.txt", "plain");
+    }
+    auto settings = OdSettings::Defaults();
+    std::vector<OdFindItem> items;
+    OdCollectFromDisk(dir.Path(), true, *settings, items);
+    ASSERT_EQ(items.size(), 30u * 2u + 400u * 3u);
+    for (const wchar_t* keyword : {L"締切日", L"deadline", L"締切日 deadline"}) {
+        const std::vector<wxString> plain = PlainSearch(items, keyword, false, true);
+        EXPECT_FALSE(plain.empty()) << wxString(keyword).utf8_string();
+        for (unsigned workers : {1u, 2u}) {
+            EXPECT_EQ(OnDiskSearch(dir.Path(), true, *settings, keyword, false, true, workers), plain)
+                << wxString(keyword).utf8_string() << ", " << workers << " workers";
+        }
     }
 }
 

@@ -79,8 +79,7 @@ int OdRunFindInFiles(const OdFindInFilesRequest& request, const OdSettings& sett
         return FindInFilesError;
     }
     std::vector<OdFindItem> items;
-    OdCollectFromDisk(request.folder, request.subfolders, settings, items);
-    const std::vector<size_t> found = OdRunFindPasses(items, passes, settings.check_extodz_enable, {});
+    const std::vector<size_t> found = OdFindOnDisk(request.folder, request.subfolders, settings, passes, items);
     for (size_t index : found)
         hits.push_back(items[index].path);
     return hits.empty() ? FindInFilesNone : FindInFilesFound;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -42,25 +43,93 @@ bool OdFindPassTest::NameMatches(const OdFindItem& item) const
     return !nameWordLower.empty() && OdFindNamePart(item).Lower().find(nameWordLower) != wxString::npos;
 }
 
-bool OdFindPassTest::Matches(const OdFindItem& item) const
+namespace {
+
+// What one thread testing files keeps from one file to the next: the folder the last file was in,
+// held open so that the next file of that folder is opened relative to it, and the room of the last
+// file's bytes.
+class FileReader {
+public:
+    // The whole file at `path`, or nullptr when it cannot be read. Valid until the next call.
+    OdFileBytes* Read(const wxString& path)
+    {
+        const size_t slash = path.rfind('/');
+        if (slash == wxString::npos || slash + 1 == path.length())
+            return OdReadWholeFile(path, bytes).Ok() ? &bytes : nullptr;
+        const wxString folderPath = path.substr(0, slash == 0 ? 1 : slash);
+        if (folderPath != openPath || !folder.IsOpen()) {
+            openPath = folderPath;
+            folder.Open(folderPath);
+        }
+        const std::string fileName(path.substr(slash + 1).fn_str());
+        return folder.IsOpen() && folder.ReadFile(fileName, bytes) ? &bytes : nullptr;
+    }
+    // The whole file `fileName` inside `inFolder`, or nullptr when it cannot be read.
+    OdFileBytes* ReadIn(const OdOpenFolder& inFolder, const std::string& fileName)
+    {
+        return inFolder.ReadFile(fileName, bytes) ? &bytes : nullptr;
+    }
+    // A very large file's room is not kept for the files after it.
+    void Done() { bytes.DropRoomAbove(RoomKept); }
+
+private:
+    static constexpr size_t RoomKept = size_t(4) << 20;
+
+    OdOpenFolder folder;
+    wxString openPath;
+    OdFileBytes bytes;
+};
+
+// The reader of the thread running a pass's worker, if it is one.
+thread_local FileReader* threadReader = nullptr;
+
+// Makes a reader the current thread's for its lifetime.
+class ThreadReaderScope {
+public:
+    ThreadReaderScope() { threadReader = &reader; }
+    ~ThreadReaderScope() { threadReader = nullptr; }
+
+private:
+    FileReader reader;
+};
+
+}  // namespace
+
+bool OdFindPassTest::Matches(const OdFindItem& item) const { return Matches(item, nullptr, std::string()); }
+
+bool OdFindPassTest::Matches(const OdFindItem& item, const OdOpenFolder& folder, const std::string& fileName) const
+{
+    return Matches(item, &folder, fileName);
+}
+
+bool OdFindPassTest::Matches(const OdFindItem& item, const OdOpenFolder* folder, const std::string& fileName) const
 {
     if (NameMatches(item))
         return true;
     if (!text || item.isFolder)
         return false;
-    switch (OdTextReaderOf(item.path, odzEnabled)) {
-    case OdTextReader::PlainText: {
-        OdFileBytes bytes;
-        return OdReadWholeFile(item.path, bytes).Ok() && text->Matches(bytes.Data(), bytes.Size());
-    }
-    case OdTextReader::RichText: {
+    const OdTextReader reader = OdTextReaderOf(item.path, odzEnabled);
+    if (reader == OdTextReader::None)
+        return false;
+    OdFileBytes ownBytes;
+    OdFileBytes* bytes = nullptr;
+    if (threadReader)
+        bytes = folder ? threadReader->ReadIn(*folder, fileName) : threadReader->Read(item.path);
+    else if (folder ? folder->ReadFile(fileName, ownBytes) : OdReadWholeFile(item.path, ownBytes).Ok())
+        bytes = &ownBytes;
+    if (!bytes)
+        return false;
+    bool found = false;
+    if (reader == OdTextReader::PlainText) {
+        found = text->Matches(bytes->Data(), bytes->Size());
+    } else {
         // Formatting may split a word in the file's bytes: the text the editor shows is searched.
         OdRtfRuns runs;
-        return OdReadRtfFile(item.path, runs).Ok() && OdRunsText(runs).find(textWord) != wxString::npos;
+        found = OdRtfRunsOfBytes(bytes->Data(), bytes->Size(), runs).Ok() && OdRunsText(runs).find(textWord) != wxString::npos;
     }
-    case OdTextReader::None: break;
-    }
-    return false;
+    if (threadReader)
+        threadReader->Done();
+    return found;
 }
 
 namespace {
@@ -91,6 +160,7 @@ std::vector<size_t> OdRunFindPass(const std::vector<OdFindItem>& items, const st
     unsigned running = workers;
 
     auto work = [&] {
+        const ThreadReaderScope reader;
         for (;;) {
             if (stop.load(std::memory_order_relaxed))
                 break;
@@ -149,6 +219,23 @@ std::vector<size_t> OdRunFindPass(const std::vector<OdFindItem>& items, const st
     return found;
 }
 
+namespace {
+
+// Passes from the second on, each over the previous one's results.
+std::vector<size_t> RunLaterPasses(const std::vector<OdFindItem>& items, const std::vector<OdFindPass>& passes,
+                                   bool odzEnabled, std::vector<size_t> found, unsigned workers,
+                                   const OdFindPassItemTest& test)
+{
+    for (size_t k = 1; k < passes.size(); ++k) {
+        const OdFindPassTest pass(passes[k], odzEnabled);
+        const OdFindItemTest itemTest = [&](const OdFindItem& item) { return test ? test(item, pass) : pass.Matches(item); };
+        found = OdRunFindPass(items, found, itemTest, nullptr, workers);
+    }
+    return found;
+}
+
+}  // namespace
+
 std::vector<size_t> OdRunFindPasses(const std::vector<OdFindItem>& items, const std::vector<OdFindPass>& passes,
                                     bool odzEnabled, const std::vector<size_t>& previous,
                                     const OdFindProgress& progress, unsigned workers, const OdFindPassItemTest& test)
@@ -158,50 +245,207 @@ std::vector<size_t> OdRunFindPasses(const std::vector<OdFindItem>& items, const 
     std::vector<size_t> all(items.size());
     for (size_t i = 0; i < all.size(); ++i)
         all[i] = i;
-    std::vector<size_t> found;
-    for (size_t k = 0; k < passes.size(); ++k) {
-        const OdFindPassTest pass(passes[k], odzEnabled);
-        const OdFindItemTest itemTest = [&](const OdFindItem& item) { return test ? test(item, pass) : pass.Matches(item); };
-        found = k == 0 ? OdRunFindPass(items, all, itemTest, progress, workers)
-                       : OdRunFindPass(items, found, itemTest, nullptr, workers);
-    }
-    return found;
+    const OdFindPassTest first(passes[0], odzEnabled);
+    const OdFindItemTest itemTest = [&](const OdFindItem& item) { return test ? test(item, first) : first.Matches(item); };
+    return RunLaterPasses(items, passes, odzEnabled, OdRunFindPass(items, all, itemTest, progress, workers), workers,
+                          test);
 }
 
 namespace {
 
-void CollectBelow(const wxString& folder, bool subfolders, const OdSettings& settings,
-                  std::vector<OdFolderId>& way, std::vector<OdFindItem>& items)
+// Items collected from one folder, next to each other in collection order, with the folder they are
+// in held open for the worker that tests them.
+struct CollectedRun {
+    std::shared_ptr<const OdOpenFolder> folder;
+    std::vector<OdFindItem> items;
+    std::vector<std::string> fileNames;
+    std::vector<uint8_t> matches;
+};
+
+// Appends `item` to `items`, leaving it empty, without copying its strings.
+void MoveItem(OdFindItem& item, std::vector<OdFindItem>& items)
 {
-    std::vector<OdDirEntry> entries;
-    // A search needs no file modes: the kinds come with the folder's records.
-    if (!OdListTreeEntries(folder, settings, entries, OdDirDetail::KindOnly))
-        return;
-    for (const OdDirEntry& entry : entries) {
-        OdFindItem item;
-        item.path = OdJoinPath(folder, entry.name);
-        item.name = entry.name;
-        item.isFolder = entry.isFolder;
-        items.push_back(item);
-        if (!entry.isFolder || !subfolders)
-            continue;
-        OdFolderId id;
-        if (!OdFolderIdOf(item.path, id) || std::find(way.begin(), way.end(), id) != way.end())
-            continue;
-        way.push_back(id);
-        CollectBelow(item.path, subfolders, settings, way, items);
-        way.pop_back();
-    }
+    items.emplace_back();
+    items.back().path.swap(item.path);
+    items.back().name.swap(item.name);
+    items.back().isFolder = item.isFolder;
 }
+
+// At most this many items in one run, so that a large folder is shared among the workers.
+constexpr size_t RunLength = 64;
+// Runs collected but not yet taken by a worker; the collection waits beyond this (each holds its
+// folder open).
+constexpr size_t PendingRunsMax = 64;
+
+// Collects what the tree shows below a folder, read from disk, handing the items over in runs.
+class DiskCollector {
+public:
+    using Sink = std::function<void(std::shared_ptr<CollectedRun> run)>;
+
+    DiskCollector(bool subfolders, const OdSettings& settings, Sink sink)
+        : subfolders(subfolders), settings(settings), sink(std::move(sink))
+    {
+    }
+
+    void Collect(const wxString& folder)
+    {
+        auto open = std::make_shared<OdOpenFolder>();
+        if (!open->Open(folder))
+            return;
+        OdFolderId id;
+        if (open->Id(id))
+            way.push_back(id);
+        CollectBelow(open, folder);
+    }
+
+private:
+    void CollectBelow(const std::shared_ptr<OdOpenFolder>& folder, const wxString& path)
+    {
+        std::vector<OdDirEntry> entries;
+        // A search needs no file modes: the kinds come with the folder's records.
+        if (!OdListTreeEntries(*folder, settings, entries, OdDirDetail::KindOnly))
+            return;
+        std::shared_ptr<CollectedRun> run;
+        auto handOver = [&] {
+            if (run)
+                sink(std::move(run));
+            run.reset();
+        };
+        for (size_t e = 0; e < entries.size(); ++e) {
+            OdDirEntry& entry = entries[e];
+            if (!run) {
+                run = std::make_shared<CollectedRun>();
+                run->folder = folder;
+                const size_t length = std::min(RunLength, entries.size() - e);
+                run->items.reserve(length);
+                run->fileNames.reserve(length);
+            }
+            // Filled in place: a string copied is a string allocated.
+            run->items.emplace_back();
+            OdFindItem& item = run->items.back();
+            item.path = OdJoinPath(path, entry.name);
+            item.name.swap(entry.name);
+            item.isFolder = entry.isFolder;
+            run->fileNames.push_back(std::move(entry.fileName));
+            const OdFindItem& added = run->items.back();
+            const std::string& fileName = run->fileNames.back();
+            if (!added.isFolder || !subfolders) {
+                if (run->items.size() == RunLength)
+                    handOver();
+                continue;
+            }
+            auto child = std::make_shared<OdOpenFolder>();
+            OdFolderId id;
+            if (!child->OpenIn(*folder, fileName) || !child->Id(id) || std::find(way.begin(), way.end(), id) != way.end()) {
+                if (run->items.size() == RunLength)
+                    handOver();
+                continue;
+            }
+            const wxString childPath = added.path;
+            // The folder's contents come next in collection order: the run ends here.
+            handOver();
+            way.push_back(id);
+            CollectBelow(child, childPath);
+            way.pop_back();
+        }
+        handOver();
+    }
+
+    bool subfolders;
+    const OdSettings& settings;
+    Sink sink;
+    // The folders on the way down, to see a link that leads back up.
+    std::vector<OdFolderId> way;
+};
 
 }  // namespace
 
 void OdCollectFromDisk(const wxString& folder, bool subfolders, const OdSettings& settings,
                        std::vector<OdFindItem>& items)
 {
-    std::vector<OdFolderId> way;
-    OdFolderId id;
-    if (OdFolderIdOf(folder, id))
-        way.push_back(id);
-    CollectBelow(folder, subfolders, settings, way, items);
+    DiskCollector collector(subfolders, settings, [&](std::shared_ptr<CollectedRun> run) {
+        for (OdFindItem& item : run->items)
+            MoveItem(item, items);
+    });
+    collector.Collect(folder);
+}
+
+std::vector<size_t> OdFindOnDisk(const wxString& folder, bool subfolders, const OdSettings& settings,
+                                 const std::vector<OdFindPass>& passes, std::vector<OdFindItem>& items,
+                                 unsigned workers)
+{
+    items.clear();
+    if (passes.empty()) {
+        OdCollectFromDisk(folder, subfolders, settings, items);
+        return {};
+    }
+    if (workers == 0)
+        workers = std::max(1u, std::thread::hardware_concurrency());
+    const bool odzEnabled = settings.check_extodz_enable;
+    const OdFindPassTest first(passes[0], odzEnabled);
+
+    std::vector<std::shared_ptr<CollectedRun>> runs;   // in collection order
+    std::deque<CollectedRun*> pending;
+    bool collected = false;
+    std::mutex mutex;
+    std::condition_variable runReady, roomFreed;
+
+    auto work = [&] {
+        const ThreadReaderScope reader;
+        for (;;) {
+            CollectedRun* run = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                runReady.wait(lock, [&] { return !pending.empty() || collected; });
+                if (pending.empty())
+                    return;
+                run = pending.front();
+                pending.pop_front();
+            }
+            roomFreed.notify_one();
+            run->matches.resize(run->items.size());
+            for (size_t i = 0; i < run->items.size(); ++i)
+                run->matches[i] = first.Matches(run->items[i], *run->folder, run->fileNames[i]);
+            // The folder closes once its last run is tested.
+            run->folder.reset();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(workers);
+    for (unsigned w = 0; w < workers; ++w)
+        threads.emplace_back(work);
+
+    DiskCollector collector(subfolders, settings, [&](std::shared_ptr<CollectedRun> run) {
+        runs.push_back(run);
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            roomFreed.wait(lock, [&] { return pending.size() < PendingRunsMax; });
+            pending.push_back(run.get());
+        }
+        runReady.notify_one();
+    });
+    collector.Collect(folder);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        collected = true;
+    }
+    runReady.notify_all();
+    // The collecting thread tests what is left too.
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+
+    size_t total = 0;
+    for (const std::shared_ptr<CollectedRun>& run : runs)
+        total += run->items.size();
+    items.reserve(total);
+    std::vector<size_t> found;
+    for (const std::shared_ptr<CollectedRun>& run : runs) {
+        for (size_t i = 0; i < run->items.size(); ++i) {
+            if (run->matches[i])
+                found.push_back(items.size());
+            MoveItem(run->items[i], items);
+        }
+    }
+    return RunLaterPasses(items, passes, odzEnabled, std::move(found), workers, nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class OdSettings;
@@ -36,9 +37,12 @@ public:
     // text contains it (case-sensitive), read with the reader of its kind. Without a text word only
     // the name decides. A file that cannot be read holds no text.
     bool Matches(const OdFindItem& item) const;
+    // The same, the file read as `fileName` inside `folder`, the folder it was collected from.
+    bool Matches(const OdFindItem& item, const OdOpenFolder& folder, const std::string& fileName) const;
 
 private:
     bool NameMatches(const OdFindItem& item) const;
+    bool Matches(const OdFindItem& item, const OdOpenFolder* folder, const std::string& fileName) const;
 
     wxString nameWordLower;
     wxString textWord;
@@ -76,3 +80,11 @@ std::vector<size_t> OdRunFindPasses(const std::vector<OdFindItem>& items, const 
 // the way down (a link to a folder above) is listed but not entered again.
 void OdCollectFromDisk(const wxString& folder, bool subfolders, const OdSettings& settings,
                        std::vector<OdFindItem>& items);
+
+// Collects below `folder` into `items` as OdCollectFromDisk does and runs every pass over them as
+// OdRunFindPasses does (with no previous results), giving the same answers. The first pass runs on
+// `workers` threads (the machine's when 0) while the collection goes on: each folder's items are
+// tested as soon as the folder is listed, its files read relative to it.
+std::vector<size_t> OdFindOnDisk(const wxString& folder, bool subfolders, const OdSettings& settings,
+                                 const std::vector<OdFindPass>& passes, std::vector<OdFindItem>& items,
+                                 unsigned workers = 0);

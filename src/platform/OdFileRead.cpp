@@ -2,6 +2,7 @@
 
 #include "platform/OdLargeBuffer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <new>
@@ -10,16 +11,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+OdFileBytes& OdFileBytes::operator=(OdFileBytes&& other) noexcept
+{
+    if (this != &other) {
+        data = std::move(other.data);
+        size = std::exchange(other.size, 0);
+        room = std::exchange(other.room, 0);
+    }
+    return *this;
+}
+
 bool OdFileBytes::Allocate(size_t n)
 {
     data.reset(n == SIZE_MAX ? nullptr : new (std::nothrow) char[n + 1]);
     if (!data) {
         size = 0;
+        room = 0;
         return false;
     }
     OdAdviseLargeBuffer(data.get(), n + 1);
     data[n] = 0;
     size = n;
+    room = n;
     return true;
 }
 
@@ -29,6 +42,31 @@ void OdFileBytes::Truncate(size_t n)
         size = n;
         data[n] = 0;
     }
+}
+
+bool OdFileBytes::Resize(size_t n, size_t keep)
+{
+    keep = std::min({keep, size, n});
+    if (data && n <= room) {
+        size = n;
+        data[n] = 0;
+        return true;
+    }
+    OdFileBytes bigger;
+    if (!bigger.Allocate(n)) {
+        *this = OdFileBytes();
+        return false;
+    }
+    if (keep > 0)
+        std::memcpy(bigger.data.get(), data.get(), keep);
+    *this = std::move(bigger);
+    return true;
+}
+
+void OdFileBytes::DropRoomAbove(size_t n)
+{
+    if (room > n)
+        *this = OdFileBytes();
 }
 
 namespace {
@@ -42,15 +80,14 @@ OdRet Failed(int error, int* failure, int fd = -1)
     return OdRet::Failure();
 }
 
-}  // namespace
+// O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
+constexpr int FileOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes, int* failure)
+// Reads the file open as `fd` into `buf` and closes it.
+OdRet ReadOpenFile(int fd, OdFileBytes& buf, int* failure)
 {
-    bytes = OdFileBytes();
     if (failure)
         *failure = 0;
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
-    int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return Failed(errno, failure);
     struct stat st;
@@ -60,22 +97,19 @@ OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes, int* failure)
         return Failed(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, failure, fd);
 
     // The size is a hint only: the file may change while it is read, and some files report 0.
-    size_t capacity = static_cast<size_t>(st.st_size) + 1;
-    OdFileBytes buf;
-    if (!buf.Allocate(capacity))
+    const size_t statedSize = static_cast<size_t>(st.st_size);
+    size_t capacity = statedSize + 1;
+    if (!buf.Resize(capacity))
         return Failed(ENOMEM, failure, fd);
     size_t got = 0;
     for (;;) {
         if (got == capacity) {
-            size_t bigger = capacity * 2;
-            OdFileBytes grown;
-            if (bigger < capacity || !grown.Allocate(bigger))
+            const size_t bigger = capacity * 2;
+            if (bigger < capacity || !buf.Resize(bigger, got))
                 return Failed(ENOMEM, failure, fd);
-            std::memcpy(grown.Data(), buf.Data(), got);
-            buf = std::move(grown);
             capacity = bigger;
         }
-        ssize_t n = read(fd, buf.Data() + got, capacity - got);
+        const ssize_t n = read(fd, buf.Data() + got, capacity - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -84,9 +118,32 @@ OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes, int* failure)
         if (n == 0)
             break;
         got += static_cast<size_t>(n);
+        // One byte more than the stated size was asked for: getting exactly the stated size means the
+        // end was met (a file that grew before the read gives more), so no read is spent to see it.
+        if (got == statedSize)
+            break;
     }
     close(fd);
     buf.Truncate(got);
-    bytes = std::move(buf);
     return OdRet::Success();
+}
+
+}  // namespace
+
+OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes, int* failure)
+{
+    bytes = OdFileBytes();
+    OdFileBytes buf;
+    const OdRet read = ReadOpenFile(open(path.fn_str(), FileOpenFlags), buf, failure);
+    if (read.Ok())
+        bytes = std::move(buf);
+    return read;
+}
+
+OdRet OdReadWholeFileAt(int folderFd, const char* name, OdFileBytes& bytes, int* failure)
+{
+    const OdRet read = ReadOpenFile(openat(folderFd, name, FileOpenFlags), bytes, failure);
+    if (!read.Ok())
+        bytes.Truncate(0);
+    return read;
 }

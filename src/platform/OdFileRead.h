@@ -5,11 +5,16 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 // A file's bytes, always followed by one 0 byte that is not counted in Size(), so that scans which
 // stop at the first 0 byte stay inside the buffer. The bytes are not zero-filled before reading.
 class OdFileBytes {
 public:
+    OdFileBytes() = default;
+    OdFileBytes(OdFileBytes&& other) noexcept { *this = std::move(other); }
+    OdFileBytes& operator=(OdFileBytes&& other) noexcept;
+
     const char* Data() const { return data ? data.get() : &emptyByte; }
     char* Data() { return data ? data.get() : &emptyByte; }
     size_t Size() const { return size; }
@@ -17,11 +22,18 @@ public:
     // False, with the buffer empty, when the memory cannot be had.
     bool Allocate(size_t n);
     void Truncate(size_t n);
+    // Size() becomes `n` (plus the terminating 0), the first `keep` bytes (at most the old size)
+    // kept and the rest undefined; the room already held is reused when it is large enough. False,
+    // with the buffer empty, when the memory cannot be had.
+    bool Resize(size_t n, size_t keep = 0);
+    // Gives the room back (the buffer becomes empty) when it holds more than `n` bytes.
+    void DropRoomAbove(size_t n);
 
 private:
     static inline char emptyByte = 0;   // what an empty buffer points at; never written (size 0)
     std::unique_ptr<char[]> data;
     size_t size = 0;
+    size_t room = 0;   // bytes `data` holds before the terminating 0
 };
 
 // Reads a whole regular file in one pass. Error 1 for a missing path, a folder, anything that is not
@@ -30,3 +42,7 @@ private:
 // failed read (ENOENT or ENOTDIR for a missing path, EISDIR for a folder, EINVAL for another kind
 // of file, ENOMEM when the memory cannot be had), 0 on success.
 OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes, int* failure = nullptr);
+
+// The same for the file `name` inside the folder open as `folderFd` (relative to it), reusing the
+// room `bytes` hold.
+OdRet OdReadWholeFileAt(int folderFd, const char* name, OdFileBytes& bytes, int* failure = nullptr);

@@ -11,13 +11,19 @@ OdRet OdReadRtfFile(const wxString& path, OdRtfRuns& runs)
     OdFileBytes bytes;
     if (!OdReadWholeFile(path, bytes).Ok())
         return OdRet::Failure();
-    if (OdLooksLikeRtf(bytes.Data(), bytes.Size())) {
-        runs = OdReadRtf(bytes.Data(), bytes.Size());
+    return OdRtfRunsOfBytes(bytes.Data(), bytes.Size(), runs);
+}
+
+OdRet OdRtfRunsOfBytes(char* bytes, size_t size, OdRtfRuns& runs)
+{
+    runs.clear();
+    if (OdLooksLikeRtf(bytes, size)) {
+        runs = OdReadRtf(bytes, size);
         return OdRet::Success();
     }
     OdLoadedText loaded;
     OdUndefinedBytes undefinedBytes;
-    if (!OdDecodeNoteBytes(bytes.Data(), bytes.Size(), CharCode::Utf8, loaded, undefinedBytes))
+    if (!OdDecodeNoteBytes(bytes, size, CharCode::Utf8, loaded, undefinedBytes))
         return OdRet::Failure();
     OdAppendRun(runs, loaded.text, OdRtfFormat());
     return OdRet::Success();

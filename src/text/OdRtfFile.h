@@ -9,6 +9,9 @@
 // under the extension) gives its decoded text in one run of the default format. Error 1 when the file
 // cannot be read.
 OdRet OdReadRtfFile(const wxString& path, OdRtfRuns& runs);
+// The same for a note's bytes already read (followed by a 0 byte, as OdFileBytes keeps them); the
+// bytes may be changed. Error 1 when they cannot be decoded.
+OdRet OdRtfRunsOfBytes(char* bytes, size_t size, OdRtfRuns& runs);
 
 // The non-empty lines of an RTF note's text, for find-in-files and file titles; false when the file
 // cannot be read.

@@ -8,7 +8,18 @@
 bool OdListTreeEntries(const wxString& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
                        OdDirDetail detail)
 {
-    if (!OdListFolder(folder, entries, detail))
+    OdOpenFolder open;
+    if (!open.Open(folder)) {
+        entries.clear();
+        return false;
+    }
+    return OdListTreeEntries(open, settings, entries, detail);
+}
+
+bool OdListTreeEntries(OdOpenFolder& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
+                       OdDirDetail detail)
+{
+    if (!folder.List(entries, detail))
         return false;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [&](const OdDirEntry& entry) {

@@ -13,6 +13,9 @@ class OdSettings;
 // see the same items in the same order.
 bool OdListTreeEntries(const wxString& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
                        OdDirDetail detail = OdDirDetail::WithMode);
+// The same for a folder held open.
+bool OdListTreeEntries(OdOpenFolder& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
+                       OdDirDetail detail = OdDirDetail::WithMode);
 
 // `folder` + "/" + `name`, with no doubled slash.
 wxString OdJoinPath(const wxString& folder, const wxString& name);
