@@ -100,7 +100,12 @@ protected:
         const wxTextAttr style = StyleAt(pos);
         return style.GetTextColour() == matchText && style.GetBackgroundColour() == matchBack;
     }
-    wxColour BackAt(long pos) const { return StyleAt(pos).GetBackgroundColour(); }
+    // The background the character shows on: its painted one, or else the editor's.
+    wxColour BackAt(long pos) const
+    {
+        const wxColour painted = StyleAt(pos).GetBackgroundColour();
+        return painted.IsOk() ? painted : Editor()->GetBackgroundColour();
+    }
     std::pair<long, long> Match() const { return {Text()->GetMatchStart(), Text()->GetMatchEnd()}; }
     void Find(const wxString& keyword, int flags = wxFR_DOWN)
     {

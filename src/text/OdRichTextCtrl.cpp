@@ -1,5 +1,6 @@
 #include "text/OdRichTextCtrl.h"
 
+#include "platform/OdGtkTextPaint.h"
 #include "platform/OdLargeBuffer.h"
 #include "text/OdBlockIndent.h"
 #include "text/OdSelectionKeys.h"
@@ -166,6 +167,7 @@ OdRichTextCtrl::OdRichTextCtrl(wxWindow* parent, wxWindowID id, const wxColour& 
       dragText(dragText)
 {
     view = std::make_unique<OdGtkTextView>(this, static_cast<OdGtkTextViewListener*>(this));
+    paint = std::make_unique<OdGtkTextPaint>(this);
     recorder = std::make_unique<OdRtcEditRecorder>(*view);
     defaultStyle.SetTextColour(*wxBLACK);
     defaultStyle.SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
@@ -601,24 +603,10 @@ void OdRichTextCtrl::Paint(long start, long end, const wxTextAttr& attr, bool bo
     end = std::clamp(end, 0L, last);
     if (start == end)
         return;
-    wxTextAttr paint;
-    if (attr.HasTextColour() && attr.GetTextColour().IsOk())
-        paint.SetTextColour(attr.GetTextColour());
-    if (attr.HasBackgroundColour() && attr.GetBackgroundColour().IsOk())
-        paint.SetBackgroundColour(attr.GetBackgroundColour());
-    if (bold || underline) {
-        wxFont font = GetFont();
-        if (bold)
-            font.SetWeight(wxFONTWEIGHT_BOLD);
-        if (underline)
-            font.SetUnderlined(true);
-        paint.SetFont(font);
-        fontTagsUsed = true;
-    }
-    if (paint.IsDefault())
-        return;
+    const wxColour text = attr.HasTextColour() ? attr.GetTextColour() : wxColour();
+    const wxColour back = attr.HasBackgroundColour() ? attr.GetBackgroundColour() : wxColour();
     OdRtcGuardScope painting(*recorder, OdRtcEditRecorder::GuardPainting);
-    wxTextCtrl::SetStyle(start, end, paint);
+    paint->Paint(start, end, text, back, bold, underline);
 }
 
 void OdRichTextCtrl::RecolourVisibleLines()
@@ -626,17 +614,13 @@ void OdRichTextCtrl::RecolourVisibleLines()
     const int scrollY = view->GetScrollY();
     const wxColour fore = GetForegroundColour();
     const wxColour back = GetBackgroundColour();
-    wxTextAttr reset(fore, back);
-    if (fontTagsUsed)
-        reset.SetFont(GetFont());
     {
         OdRtcGuardScope painting(*recorder, OdRtcEditRecorder::GuardPainting);
         repaint.BeginPass();
         for (const OdGtkTextView::Row& row : view->VisibleRows()) {
             const wxString text = view->GetRange(row.start, row.textEnd);
             if (repaint.NeedsPaint(row.start, row.next, text)) {
-                if (row.next > row.start)
-                    wxTextCtrl::SetStyle(row.start, row.next, reset);
+                paint->Clear(row.start, row.next);
                 for (const OdColourRange& r : ColourLinks(row))
                     Paint(row.start + r.start, row.start + r.end, wxTextAttr(r.foreground, r.background), r.bold,
                           r.underline);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class OdGtkTextPaint;
+
 // The clipboard's text (plain, whatever else it is offered with); false when it holds none.
 bool OdReadClipboardText(wxString& text);
 
@@ -225,6 +227,7 @@ private:
 
     std::unique_ptr<OdGtkTextView> view;
     std::unique_ptr<OdRtcEditRecorder> recorder;
+    std::unique_ptr<OdGtkTextPaint> paint;
 
     // Mouse state: the last point seen in motion, and the selection anchor of the last press.
     wxPoint lastMotion;
@@ -249,7 +252,6 @@ private:
     std::vector<std::unique_ptr<OdColorStrEntry>> rangeHighlights;
     OdPatternColourer colourer;
     OdRtcRepaintTracker repaint;
-    bool fontTagsUsed = false;
 
     OdRtcUnderLine cursorLineUnderline;
     OdRtcUnderLine lastLineUnderline;
