@@ -123,21 +123,54 @@ void OdGtkTextView::IterAt(long pos, void* iter) const
 
 // Pango (1.44 on) draws a hyphen where it breaks a line inside a word, and the editor wraps at any
 // character: "with" became "wit-" and "h". GTK 3 offers no tag property for Pango's insert-hyphens
-// attribute, but every line the text view lays out gets its attributes through this function (after
-// its wrap mode is set), so layouts that wrap at characters get hyphens turned off here.
+// attribute, but the text view gives every line it lays out its text and attributes (after its wrap
+// mode and width), then asks for the line's extents, all through these two functions. The attribute
+// costs Pango work on every piece of every line, and only matters where a line wraps, which few do:
+// so a line is laid out as it is, and only one that wrapped at characters is laid out again with
+// hyphens turned off, before the text view reads its size.
+namespace {
+
+using GetExtentsFunction = void (*)(PangoLayout*, PangoRectangle*, PangoRectangle*);
+
+GetExtentsFunction PangoGetExtents()
+{
+    static const auto next = reinterpret_cast<GetExtentsFunction>(dlsym(RTLD_NEXT, "pango_layout_get_extents"));
+    return next;
+}
+
+// The layout whose attributes were just set, until its extents are asked for: GTK's main loop is
+// single-threaded, but a layout may be used on another thread, which then has its own.
+thread_local PangoLayout* freshlySet = nullptr;
+
+}  // namespace
+
 extern "C" void pango_layout_set_attributes(PangoLayout* layout, PangoAttrList* attrs)
 {
     const SetAttributesFunction setAttributes = PangoSetAttributes();
     if (!setAttributes)
         return;
-    if (!layout || pango_layout_get_wrap(layout) != PANGO_WRAP_CHAR) {
-        setAttributes(layout, attrs);
+    setAttributes(layout, attrs);
+    freshlySet = layout && pango_layout_get_wrap(layout) == PANGO_WRAP_CHAR ? layout : nullptr;
+}
+
+extern "C" void pango_layout_get_extents(PangoLayout* layout, PangoRectangle* ink, PangoRectangle* logical)
+{
+    const GetExtentsFunction getExtents = PangoGetExtents();
+    const SetAttributesFunction setAttributes = PangoSetAttributes();
+    if (!getExtents || !setAttributes)
         return;
-    }
+    const bool fresh = layout && layout == freshlySet;
+    if (fresh)
+        freshlySet = nullptr;
+    getExtents(layout, ink, logical);
+    if (!fresh || pango_layout_get_wrap(layout) != PANGO_WRAP_CHAR || !pango_layout_is_wrapped(layout))
+        return;
+    PangoAttrList* attrs = pango_layout_get_attributes(layout);
     PangoAttrList* withoutHyphens = attrs ? pango_attr_list_copy(attrs) : pango_attr_list_new();
     pango_attr_list_insert_before(withoutHyphens, pango_attr_insert_hyphens_new(FALSE));
     setAttributes(layout, withoutHyphens);
     pango_attr_list_unref(withoutHyphens);
+    getExtents(layout, ink, logical);
 }
 
 // ---------------------------------------------------------------------------------------------
