@@ -1,6 +1,6 @@
 // Fuzzes the character-code scans, the decision, the decoders and encoders and the note loader: the
 // block-wise scans must agree with the byte-at-a-time rules, decoding must never fail or leave CR or
-// non-characters behind, whatever was decoded cleanly must encode and decode back to the same text,
+// non-characters behind, the UTF-8 form must be the wide form's text, whatever was decoded cleanly must encode and decode back to the same text,
 // and a note is offered for saving only when it was read losslessly: then its save, in the format it
 // was read with, gives back its bytes (UTF-8) or its text (code page 932, where several codes name one
 // character).
@@ -47,6 +47,13 @@ void RoundTrip(const char* data, size_t size, CharCode code)
     Check(OdDecodeText(data, size, code, text, &loss));
     CheckDecodedText(text);
     Check((loss.characters == 0) == (loss.bytes == 0) && loss.bytes <= size);
+    // The UTF-8 form, which takes well-formed UTF-8 as it is, says the same.
+    std::string utf8;
+    OdDecodeLoss utf8Loss;
+    Check(OdDecodeText(data, size, code, utf8, &utf8Loss));
+    const wxScopedCharBuffer wideInUtf8 = text.utf8_str();
+    Check(utf8 == std::string(wideInUtf8.data(), wideInUtf8.length()));
+    Check(utf8Loss.characters == loss.characters && utf8Loss.bytes == loss.bytes);
     // A lossy decode is never written back: the loader reports it (below) and the editor holds it.
     if (loss.characters > 0)
         return;

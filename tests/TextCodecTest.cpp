@@ -243,6 +243,13 @@ TEST(TextCodec, Utf8FormIsTheWideTextInUtf8)
         {"CR LF across pieces", piece + "\r\nz", CharCode::Utf8},
         {"kana across pieces", piece + "\xE3\x81\x82\xE3\x81\x84", CharCode::Utf8},
         {"replacement across pieces", piece + "\xF4\x90\x80\x80z", CharCode::Utf8},
+        {"edges of the well-formed ranges, then an overlong form",
+         "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBE\xEF\xBF\xBF\xF0\x90\x80\x80"
+         "\xF4\x8F\xBF\xBF\xF0\x8F\xBF\xBFz", CharCode::Utf8},
+        {"surrogate after ASCII", "abcdefghij\xED\xA0\x80", CharCode::Utf8},
+        {"CR before a rejected byte", "a\r\xFF\nb", CharCode::Utf8},
+        {"CR before a 0 byte", std::string("a\r\0\nb", 5), CharCode::Utf8},
+        {"CR LF after a rejected byte", "\xFF" "a\r\nb\r", CharCode::Utf8},
         {"Shift-JIS kana and NEC extensions", "\x82\xA0\x87\x40\xFB\xFC\r\n", CharCode::ShiftJis},
         {"Shift-JIS half-width katakana", "\xB1\xB2\xB3", CharCode::ShiftJis},
         {"Shift-JIS rejected bytes", "\x81\x20x\x80\xA0\xFD\x82", CharCode::ShiftJis},

@@ -283,23 +283,21 @@ public:
         }
         text.append(out, used);
     }
+    void AppendUtf8(const char* bytes, size_t n) { text.append(bytes, n); }
     void Clear() { std::string().swap(text); }
 
 private:
     std::string& text;
 };
 
+// Decodes bytes..size after `pendingCr` (a CR that ended what came before), with the converter as it
+// stands.
 template <class Sink>
-bool DecodeInto(OdIconv* conv, Units units, const char* bytes, size_t size, Sink sink, OdDecodeLoss& loss)
+void DecodeRest(OdIconv* conv, Units units, const char* bytes, size_t size, Sink& sink, OdDecodeLoss& loss,
+                bool pendingCr)
 {
-    if (!conv)
-        return false;
-    sink.Reserve(size);
-    conv->Reset();
-
     static constexpr wchar_t replacement = 0xFFFD;
     wchar_t chunk[kChunkChars];
-    bool pendingCr = false;
     const char* in = bytes;
     size_t inLeft = size;
     while (inLeft > 0) {
@@ -320,6 +318,105 @@ bool DecodeInto(OdIconv* conv, Units units, const char* bytes, size_t size, Sink
             sink.Append(&replacement, 1);
             conv->Reset();
         }
+    }
+}
+
+template <class Sink>
+bool DecodeInto(OdIconv* conv, Units units, const char* bytes, size_t size, Sink sink, OdDecodeLoss& loss)
+{
+    if (!conv)
+        return false;
+    sink.Reserve(size);
+    conv->Reset();
+    DecodeRest(conv, units, bytes, size, sink, loss, false);
+    return true;
+}
+
+// The length of the longest start of bytes..size that is well-formed UTF-8 without a 0 byte: no
+// overlong form, surrogate or code point above U+10FFFF.
+size_t WellFormedUtf8Length(const char* bytes, size_t size)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    size_t i = 0;
+    while (i < size) {
+        // Eight ASCII bytes at a time, none of them 0.
+        while (size - i >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            const bool ascii = (word & 0x8080808080808080ULL) == 0;
+            const bool zero = ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
+            if (!ascii || zero)
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            if (c == 0)
+                return i;
+            ++i;
+            continue;
+        }
+        size_t length;
+        unsigned low = 0x80, high = 0xBF;   // the second byte's range
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
+        }
+        if (size - i < length || p[i + 1] < low || p[i + 1] > high)
+            return i;
+        for (size_t k = 2; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        }
+        i += length;
+    }
+    return size;
+}
+
+// UTF-8 into UTF-8: well-formed text is taken as it is, its line ends folded into LF; from the first
+// byte that is not, the converter decodes the rest, so that what it replaces is as everywhere else.
+bool DecodeUtf8Into(const char* bytes, size_t size, Utf8Sink sink, OdDecodeLoss& loss)
+{
+    OdIconv* conv = DecoderFor(CharCode::Utf8);
+    if (!conv)
+        return false;
+    sink.Reserve(size);
+    const size_t wellFormed = WellFormedUtf8Length(bytes, size);
+    const char* p = bytes;
+    const char* const end = bytes + wellFormed;
+    bool pendingCr = false;
+    while (p < end) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        if (!cr) {
+            sink.AppendUtf8(p, static_cast<size_t>(end - p));
+            break;
+        }
+        sink.AppendUtf8(p, static_cast<size_t>(cr - p));
+        sink.AppendUtf8("\n", 1);
+        p = cr + 1;
+        if (p == end)
+            pendingCr = true;
+        else if (*p == '\n')
+            ++p;
+    }
+    if (wellFormed < size) {
+        conv->Reset();
+        DecodeRest(conv, Units::Utf8, bytes + wellFormed, size - wellFormed, sink, loss, pendingCr);
     }
     return true;
 }
@@ -434,6 +531,10 @@ bool DecodeNoteText(const char* bytes, size_t size, CharCode code, Sink sink, Od
         if (code == CharCode::Utf8 && size >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
             bytes += 3;
             size -= 3;
+        }
+        if constexpr (std::is_same_v<Sink, Utf8Sink>) {
+            if (code == CharCode::Utf8)
+                return DecodeUtf8Into(bytes, size, into, lost);
         }
         return DecodeInto(DecoderFor(code), code == CharCode::ShiftJis ? Units::ShiftJis : Units::Utf8, bytes, size,
                           into, lost);
