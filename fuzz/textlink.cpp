@@ -1,11 +1,12 @@
-// Fuzzes the double-click link rules: any line and column gives either no link or one at least two
-// characters long, every link found lies inside the line and opens the same from its first and last
-// column, and a URL found is a prefix of the text.
+// Fuzzes the double-click link rules: any line and column gives either no link or the link whose
+// text holds the column, every link found lies inside the line and opens the same from its first
+// and last column, and a URL found is a prefix of the text.
 #include "text/OdLineScan.h"
 #include "text/OdTextLink.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -27,18 +28,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(!path.empty());
         return (path.length() & 1) != 0;
     };
-    const wxString link = OdLinkAt(text, column, "/notes", exists);
-    if (!link.empty())
-        Check(link.length() >= 2);
     // Links come left to right, inside the text, apart, at least two characters long.
+    const std::vector<OdLinkRange> ranges = OdFindLinks(text, "/notes", exists);
     long previousEnd = 0;
-    for (const OdLinkRange& range : OdFindLinks(text, "/notes", exists)) {
+    for (const OdLinkRange& range : ranges) {
         Check(range.start >= previousEnd && range.end - range.start >= 2);
         Check(range.end <= static_cast<long>(text.length()) && !range.target.empty());
         // A link opens the same wherever in it the click lands.
         Check(OdLinkAt(text, range.start, "/notes", exists) == range.target);
         Check(OdLinkAt(text, range.end - 1, "/notes", exists) == range.target);
         previousEnd = range.end;
+    }
+    // A click opens the link whose text holds the column, or nothing. (The target itself may be as
+    // short as "/": "../" in a note folder just under the root.)
+    const wxString link = OdLinkAt(text, column, "/notes", exists);
+    if (!link.empty()) {
+        bool held = false;
+        for (const OdLinkRange& range : ranges)
+            held = held || (range.start <= column && column < range.end && range.target == link);
+        Check(held);
     }
     Check(OdUrlPrefix(text).empty() || text.StartsWith(OdUrlPrefix(text)));
     OdLooksLikePath(text);
