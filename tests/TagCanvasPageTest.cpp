@@ -10,6 +10,7 @@
 #include "platform/OdSignals.h"
 #include "text/OdTextCtrl.h"
 
+#include <filesystem>
 #include <wx/uiaction.h>
 
 #include <signal.h>
@@ -180,8 +181,15 @@ TEST_F(TagCanvasPageTest, AMovedBoxReachesTheRecoveryFolderBeforeAKill)
     WaitShown(frame);
     ASSERT_NO_FATAL_FAILURE(OpenDiagram());
     const std::string moved = MoveFirstBox();
-    OdRecovery recovery(settings->path);
-    ASSERT_TRUE(testutil::YieldUntil([&] { return recovery.Has(DiagramPath()); }, 6000));
+    // A recovery written in the middle of a slow drag is not the end state: wait for one written
+    // after the drag ended.
+    const auto dragEnded = std::filesystem::file_time_type::clock::now();
+    const std::filesystem::path kept = OdRecovery(settings->path).FileFor(DiagramPath()).utf8_string();
+    ASSERT_TRUE(testutil::YieldUntil([&] {
+        std::error_code error;
+        const auto written = std::filesystem::last_write_time(kept, error);
+        return !error && written >= dragEnded;
+    }, 8000));
     frame->Destroy();
     frame = nullptr;
     testutil::YieldUntil([] { return false; }, 100);

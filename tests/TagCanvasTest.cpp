@@ -316,6 +316,41 @@ TEST_F(TagCanvasWindowTest, RightDragPansWithoutAMenuAndAStillRightClickOpensIt)
     EXPECT_EQ(menus, 1);
 }
 
+// The toolkit may drop the last motion before a press or a release that follows it at once (a quick
+// flick, a tap): the canvas must act on the button event's own position. Events are sent straight
+// to the canvas here so that the missing motion is certain.
+TEST_F(TagCanvasWindowTest, AButtonEventWithoutTheMotionBeforeItActsWhereItHappened)
+{
+    auto send = [&](wxEventType type, const wxPoint& at, bool rightDown = false) {
+        wxMouseEvent event(type);
+        event.SetEventObject(canvas);
+        event.SetPosition(at);
+        event.SetRightDown(rightDown);
+        canvas->GetEventHandler()->ProcessEvent(event);
+    };
+    // A right drag whose last motion never came: the pan still ends under the release.
+    const wxPoint scrollBefore = canvas->GetScrollPixels();
+    const wxPoint start = canvas->ToWindow(OdPos(0, 0));
+    send(wxEVT_RIGHT_DOWN, start);
+    send(wxEVT_MOTION, start + wxPoint(10, 5), true);
+    send(wxEVT_RIGHT_UP, start + wxPoint(40, 30));
+    EXPECT_EQ(canvas->GetScrollPixels(), scrollBefore - wxPoint(40, 30));
+
+    // A press on another box while the last motion seen was over the selected box's centre grip:
+    // the press selects the box under it instead of resizing the old one.
+    OdTagItemText* a = tagtest::AddText(Doc(), -200, 50, 60, 40);
+    OdTagItemText* b = tagtest::AddText(Doc(), 0, 50, 60, 40);
+    const OdTagRect aRect = a->GetRect();
+    Doc().GetSelection().Add(a);
+    send(wxEVT_MOTION, canvas->ToWindow(a->GetCentre()));
+    send(wxEVT_LEFT_DOWN, canvas->ToWindow(b->GetCentre()));
+    send(wxEVT_MOTION, canvas->ToWindow(b->GetCentre() + OdPos(5, 0)));
+    send(wxEVT_LEFT_UP, canvas->ToWindow(b->GetCentre() + OdPos(5, 0)));
+    ASSERT_EQ(Doc().GetSelection().GetCount(), 1u);
+    EXPECT_TRUE(Doc().GetSelection().Contains(b));
+    EXPECT_EQ(a->GetRect(), aRect);
+}
+
 TEST_F(TagCanvasWindowTest, ZoomKeepsTheCentreInPlace)
 {
     tagtest::AddText(Doc(), 0, 0, 100, 60);

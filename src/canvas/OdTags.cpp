@@ -306,6 +306,9 @@ void OdTags::OnLeftDown(wxMouseEvent& event)
     leftDown = true;
     leftDownPos = lastLeftPos = currentPos = event.GetPosition();
     const OdPos p = ToLogical(event.GetPosition());
+    // The grip under the press decides, not the one under the last motion seen: a motion followed
+    // at once by the press may never be delivered.
+    GripHover(p);
     if (tool == ToolConnect) {
         if (!SelectAt(p, true, OdTagKindConnect))
             canvas.GetSelection().Clear();
@@ -373,9 +376,7 @@ void OdTags::OnMotion(wxMouseEvent& event)
     if (leftDown && event.LeftIsDown()) {
         LeftDragTo(currentPos);
     } else if (rightDown && event.RightIsDown()) {
-        Pan(ToLogical(lastRightPos), ToLogical(currentPos));
-        lastRightPos = currentPos;
-        Refresh();
+        RightDragTo(currentPos);
     } else {
         GripHover(ToLogical(currentPos));
     }
@@ -389,6 +390,13 @@ void OdTags::LeftDragTo(const wxPoint& to)
     if (!readOnly)
         canvas.SetModified(true);
     lastLeftPos = to;
+}
+
+void OdTags::RightDragTo(const wxPoint& to)
+{
+    Pan(ToLogical(lastRightPos), ToLogical(to));
+    lastRightPos = to;
+    Refresh();
 }
 
 void OdTags::OnLeftUp(wxMouseEvent& event)
@@ -529,6 +537,10 @@ void OdTags::OnRightUp(wxMouseEvent& event)
     if (!rightDown)
         return;
     rightDown = false;
+    // As with the left button, the toolkit may drop the last motion when the release follows it at
+    // once: the pan ends where the button went up.
+    if (event.GetPosition() != lastRightPos)
+        RightDragTo(event.GetPosition());
     if (event.GetPosition() != rightDownPos || readOnly)
         return;
     if (!contextMenu) {

@@ -118,6 +118,7 @@ private:
     void OnLeftUp(wxMouseEvent& event);
     // One step of the left drag from the last position seen to `to`.
     void LeftDragTo(const wxPoint& to);
+    void RightDragTo(const wxPoint& to);
     void OnLeftDouble(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
