@@ -157,14 +157,16 @@ TEST_F(TagLimitsTest, HostileDiagramsAreRefusedWithWordsAndNeverWrittenBack)
     const Case cases[] = {
         {"inflating_entry", [&](const wxString& p) { WriteArchive(p, {{"OndrelTag.xml", goodXml, 0}, {"zeros.bin", "", inflating}}); },
          wxString::Format(OdMsg(281), "zeros.bin", Mb(MaxEntryBytes))},
-        // The headers claim 1000 bytes: only counting what comes out of the inflater stops it.
+        // The headers claim 1000 bytes: only counting what comes out of the inflater stops it, once
+        // the entry has grown past the floor of the ratio.
         {"declared_size_lies",
          [&](const wxString& p) {
              WriteArchive(p, {{"OndrelTag.xml", goodXml, 0}, {"zeros.bin", "", inflating}});
              ForgeDeclaredSize(p, "zeros.bin", 1000);
          },
-         wxString()},
-        {"packed_too_tight", [&](const wxString& p) { WriteArchive(p, {{"OndrelTag.xml", goodXml, 0}, {"zeros.bin", "", 8u << 20}}); },
+         wxString::Format(OdMsg(282), "zeros.bin", static_cast<unsigned long>(MaxCompressionRatio))},
+        {"packed_too_tight",
+         [&](const wxString& p) { WriteArchive(p, {{"OndrelTag.xml", goodXml, 0}, {"zeros.bin", "", RatioFloorBytes * 2}}); },
          wxString::Format(OdMsg(282), "zeros.bin", static_cast<unsigned long>(MaxCompressionRatio))},
         {"too_many_entries", [&](const wxString& p) { WriteArchive(p, many); },
          wxString::Format(OdMsg(284), static_cast<unsigned long>(MaxEntries))},
@@ -173,8 +175,9 @@ TEST_F(TagLimitsTest, HostileDiagramsAreRefusedWithWordsAndNeverWrittenBack)
              WriteArchive(p, {{"OndrelTag.xml", "<?xml version=\"1.0\"?><!DOCTYPE ODZ [<!ENTITY a \"aaaa\">]><ODZ>&a;</ODZ>", 0}});
          },
          OdMsg(286)},
-        {"leaves_its_folder", [&](const wxString& p) { WriteArchive(p, {{"OndrelTag.xml", goodXml, 0}, {"../evil.txt", "x", 0}}); },
-         wxString()},
+        {"leaves_its_folder",
+         [&](const wxString& p) { ASSERT_TRUE(wxCopyFile(wxString(ONDREL_TEST_DATA) + "/tags/slip-parent.odz", p)); },
+         wxString::Format(OdMsg(285), "../ondrel-slip-evil.txt")},
         {"deep_nesting", [&](const wxString& p) { WriteArchive(p, {{"OndrelTag.xml", deep, 0}}); }, OdMsg(286)},
     };
 
@@ -190,12 +193,7 @@ TEST_F(TagLimitsTest, HostileDiagramsAreRefusedWithWordsAndNeverWrittenBack)
 
         ResetPeakResident();
         const long peakBefore = PeakResidentKb();
-        if (c.reason.empty()) {
-            // The name or the forged size decides which limit speaks first; a refusal it must be.
-            wxTEST_DIALOG(Select(name), pagestest::ExpectMessage(280));
-        } else {
-            wxTEST_DIALOG(Select(name), ExpectRefusal(c.reason));
-        }
+        wxTEST_DIALOG(Select(name), ExpectRefusal(c.reason));
         ASSERT_TRUE(testutil::YieldUntil([&] { return Diagram() != nullptr; }));
         // Nothing past one entry's limit was unpacked, nor held in memory.
         EXPECT_LT(FolderBytes(scratch.File("Files/ODZ")), MaxEntryBytes + (1u << 20));

@@ -293,7 +293,8 @@ bool OdTagCanvas::WriteKeptEntries()
         const std::string to(wxString(companionFolder + "/" + entry.name).fn_str());
         // A link costs nothing whatever the entry's size; a copy is streamed by the library.
         std::error_code error;
-        if (!std::filesystem::create_hard_link(from, to, error)) {
+        std::filesystem::create_hard_link(from, to, error);
+        if (error) {
             error.clear();
             if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error))
                 return false;

@@ -3,6 +3,7 @@
 #include "app/OdMessages.h"
 #include "frame/OdTemplate.h"
 #include "settings/OdSettings.h"
+#include "util/OdShownName.h"
 
 wxString OdExtensionOf(const wxString& name)
 {

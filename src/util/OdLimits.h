@@ -12,8 +12,8 @@ constexpr std::uint64_t MaxEntryBytes = 64ull << 20;
 // Every entry of one archive together, unpacked.
 constexpr std::uint64_t MaxTotalBytes = 256ull << 20;
 constexpr std::uint64_t MaxEntries = 10000;
-// Unpacked bytes per packed byte, checked once an entry has grown past RatioFloorBytes (a small
-// entry of repeated text may pack tighter; it cannot cost much).
+// Unpacked bytes per packed byte, checked once an entry has grown past RatioFloorBytes: a document
+// of repeated markup may pack far tighter than that, and below the floor it cannot cost much.
 constexpr std::uint64_t MaxCompressionRatio = 200;
-constexpr std::uint64_t RatioFloorBytes = 1ull << 20;
+constexpr std::uint64_t RatioFloorBytes = 16ull << 20;
 }  // namespace OdTagLimits
