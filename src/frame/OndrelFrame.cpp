@@ -21,6 +21,7 @@
 #include "platform/OdSafeWrite.h"
 #include "pages/OdRecovery.h"
 #include "tree/OdTreeCtrl.h"
+#include "util/OdShownName.h"
 #include "tree/OdTreeItemData.h"
 #include "settings/OdSettings.h"
 #include "tags/OdTagCanvas.h"
@@ -542,7 +543,7 @@ bool OndrelFrame::CloseAndSave(bool /*force*/)
         return false;   // "not now": the window stays open with the edits
     // Texts that could not be saved are in the recovery folder; quitting leaves them there.
     for (const wxString& path : notebook->KeptTextPaths()) {
-        if (OdMessageBoxText(216, wxString::Format(OdMsg(216), path), wxYES_NO) != wxYES)
+        if (OdMessageBoxText(216, wxString::Format(OdMsg(216), OdShownName(path)), wxYES_NO) != wxYES)
             return false;
     }
     FinishClosing();
