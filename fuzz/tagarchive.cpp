@@ -105,12 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Empty(second);
 
     wxMemoryInputStream in(data, size);
-    if (OdTagArchive::Unpack(in, wxString(first.string())) == OdTagFileError::None) {
+    if (OdTagArchive::Unpack(in, wxString(first.string())).error == OdTagFileError::None) {
         const auto unpacked = FilesIn(first);
         std::string archive;
         Check(OdTagArchive::Pack(wxString(first.string()), archive) == OdTagFileError::None);
         wxMemoryInputStream again(archive.data(), archive.size());
-        Check(OdTagArchive::Unpack(again, wxString(second.string())) == OdTagFileError::None);
+        Check(OdTagArchive::Unpack(again, wxString(second.string())).error == OdTagFileError::None);
         Check(FilesIn(second) == unpacked);
     }
 

@@ -150,6 +150,11 @@ TEST(FileNames, EraseQuestionNamesWhatGoes)
         {"seven_five_named",
          {{"1", false}, {"2", true}, {"3", false}, {"4", false}, {"5", false}, {"6", false}, {"7", false}},
          ask + wxString::Format(OdMsg(198), 7ul) + "\n1\n2/\n3\n4\n5\n" + wxString::Format(OdMsg(199), 2ul)},
+        // A name is one line of the question, whatever characters it holds.
+        {"newline_in_name", {{"a\nb.txt", false}, {"tab\there", true}},
+         ask + wxString::Format(OdMsg(198), 2ul) + "\na\\nb.txt\ntab\\there/"},
+        {"other_controls", {{wxString("x\x1b[2Jy") + wxUniChar(0x85), false}},
+         ask + OdMsg(197) + "\nx\\x1B[2Jy\\u{0085}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

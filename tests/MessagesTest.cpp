@@ -58,7 +58,8 @@ TEST(Messages, CompletedTextsAgreeInBothLanguages)
     const Row rows[] = {
         {200, {"%lu", "%s"}}, {201, {}}, {202, {"%s"}}, {203, {"%s"}}, {204, {"%lu", "%s"}},
         {205, {"%ld", "%s", "%04X"}}, {206, {}}, {210, {"%s"}}, {211, {}}, {212, {}}, {213, {}}, {214, {"%s"}},
-        {215, {"%s", "%s"}}, {216, {"%s"}},
+        {215, {"%s", "%s"}}, {216, {"%s"}}, {280, {"%s"}}, {281, {"%s", "%lu"}}, {282, {"%s", "%lu"}},
+        {283, {"%lu"}}, {284, {"%lu"}}, {285, {"%s"}}, {286, {}}, {287, {}}, {288, {}}, {289, {"%s"}}, {290, {"%s"}},
     };
     for (const Row& r : rows) {
         EXPECT_FALSE(OdMsgIn(r.id, 0).empty()) << r.id;
@@ -69,6 +70,7 @@ TEST(Messages, CompletedTextsAgreeInBothLanguages)
     }
     EXPECT_EQ(OdMsgStyle(203), long(wxICON_ERROR));
     EXPECT_EQ(OdMsgStyle(205), long(wxICON_QUESTION));
+    EXPECT_EQ(OdMsgStyle(280), long(wxICON_ERROR));
     for (int unknown : {207, 209, 217})
         EXPECT_TRUE(OdMsgIn(unknown, 1).empty()) << unknown;
 }

@@ -567,8 +567,9 @@ TEST_F(PagesTest, ADamagedTagFileIsNeverWrittenBack)
     Open();
     Select(notes + "/b.txt");
     Editor()->WriteText("b ");
-    Select(notes + "/map.odz");
-    // The canvas cannot read it: it shows nothing and holds nothing it could save over the file.
+    // The canvas cannot read it: it says why, shows nothing and holds nothing it could save over the
+    // file.
+    wxTEST_DIALOG(Select(notes + "/map.odz"), pagestest::ExpectMessageText(wxString::Format(OdMsg(280), OdMsg(287))));
     EXPECT_FALSE(Page()->GetCurrentEditor()->IsEditable());
     Page()->GetCurrentEditor()->MarkModified();
     Select(notes + "/a.txt");

@@ -243,6 +243,21 @@ const OdMessageEntry messageTable[] = {
     {197, 0, L"次の項目をごみ箱へ移動します:", L"This goes to the trash:"},
     {198, 0, L"次の %lu 個の項目をごみ箱へ移動します:", L"These %lu items go to the trash:"},
     {199, 0, L"ほか %lu 個", L"and %lu more"},
+    // Diagrams refused by their archive, and what a save could not do.
+    {280, 512, L"図を開けません（%s）。\n空の読み取り専用で表示し、ファイルには書き込みません。",
+     L"The diagram cannot be opened (%s).\nIt is shown empty and read-only, and nothing is written to it."},
+    {281, 0, L"エントリ「%s」は展開すると %lu MB を超えます", L"entry \"%s\" unpacks to more than %lu MB"},
+    {282, 0, L"エントリ「%s」は %lu 倍を超えて圧縮されています", L"entry \"%s\" is packed more than %lu to 1"},
+    {283, 0, L"エントリを合わせると展開後 %lu MB を超えます", L"its entries unpack to more than %lu MB together"},
+    {284, 0, L"エントリが %lu 個を超えています", L"it holds more than %lu entries"},
+    {285, 0, L"エントリ名「%s」はフォルダの外を指しています", L"entry name \"%s\" would leave its folder"},
+    {286, 0, L"OndrelTag.xml がないか、正しい XML でないか、文書型宣言や深すぎる入れ子を含んでいます",
+     L"OndrelTag.xml is missing, not well-formed, or holds a document type or nesting deeper than a diagram has"},
+    {287, 0, L"読み取れる ZIP 書庫ではありません", L"it is not a readable ZIP archive"},
+    {288, 0, L"作業フォルダを作れません", L"no scratch folder could be made"},
+    {289, 0, L"一時ファイルを作れないため、直接上書きして保存しました（保存中の失敗でファイルが壊れるおそれがありました）: %s",
+     L"Saved in place, as no temporary file could be made beside it (a failure during the save could have damaged it): %s"},
+    {290, 0, L"原因: %s", L"Reason: %s"},
     // File lists shared with the desktop's file managers.
     {250, 256, L"クリップボードにファイルがありません。", L"The clipboard holds no files."},
 };

@@ -17,7 +17,11 @@
 #include "pages/OdPanel.h"
 #include "platform/OdFirstShow.h"
 #include "platform/OdGlobalHotKey.h"
+#include "platform/OdProcessAlive.h"
+#include "platform/OdSafeWrite.h"
+#include "pages/OdRecovery.h"
 #include "tree/OdTreeCtrl.h"
+#include "util/OdShownName.h"
 #include "tree/OdTreeItemData.h"
 #include "settings/OdSettings.h"
 #include "tags/OdTagCanvas.h"
@@ -139,6 +143,11 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxRe
     printDialogData = std::make_unique<wxPrintDialogData>();
 
     RemoveScratchFolders();
+    // Saves killed half-way left their temporaries beside the settings and the kept texts; those
+    // beside notes go when the tree lists their folder.
+    const wxString settingsFolder = wxFileName(settings->path).GetPath();
+    OdRemoveStaleTemporaries(settingsFolder.empty() ? wxString(".") : settingsFolder);
+    OdRemoveStaleTemporaries(OdRecovery(settings->path).Folder());
 
     notebook = new OdNotebook(this, settings);
     notebook->BuildPages(0);
@@ -224,7 +233,8 @@ void OndrelFrame::ApplyBackground()
 }
 
 // Folders left in the scratch folder are those of earlier runs' tag canvases; its files stay. A folder
-// named "<index>_<pid>" of another Ondrel still running is in use and stays too.
+// named "<index>_<pid>" of another Ondrel still running is in use and stays too, and so does any
+// folder of another user.
 void OndrelFrame::RemoveScratchFolders()
 {
     wxString base;
@@ -238,7 +248,11 @@ void OndrelFrame::RemoveScratchFolders()
     for (bool more = dir.GetFirst(&name, wxString(), wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name)) {
         long pid = 0;
         if (name.AfterLast('_').ToLong(&pid) && pid > 0 && pid != static_cast<long>(wxGetProcessId())
-            && wxProcess::Exists(static_cast<int>(pid)))
+            && OdIsProcessAlive(pid))
+            continue;
+        // Where the scratch folder is shared (beside a program installed for everybody), another
+        // user's folders are theirs to remove.
+        if (!OdIsOwnedByUser(base + "/" + name))
             continue;
         folders.Add(base + "/" + name);
     }
@@ -529,7 +543,7 @@ bool OndrelFrame::CloseAndSave(bool /*force*/)
         return false;   // "not now": the window stays open with the edits
     // Texts that could not be saved are in the recovery folder; quitting leaves them there.
     for (const wxString& path : notebook->KeptTextPaths()) {
-        if (OdMessageBoxText(216, wxString::Format(OdMsg(216), path), wxYES_NO) != wxYES)
+        if (OdMessageBoxText(216, wxString::Format(OdMsg(216), OdShownName(path)), wxYES_NO) != wxYES)
             return false;
     }
     FinishClosing();

@@ -8,6 +8,10 @@
 #include "text/OdTextCtrl.h"
 #include "tree/OdFileKind.h"
 
+#include "app/OdMessages.h"
+#include "util/OdLimits.h"
+#include "util/OdShownName.h"
+
 #include <wx/base64.h>
 #include <wx/fdrepdlg.h>
 
@@ -38,12 +42,55 @@ OdI_Tags::~OdI_Tags()
     delete textEditor;
 }
 
+namespace {
+
+unsigned long Megabytes(std::uint64_t bytes) { return static_cast<unsigned long>(bytes >> 20); }
+
+// Why the archive was refused, in words naming the entry and the limit it passed.
+wxString RefusalReason(OdTagFileError error, const wxString& entry)
+{
+    using namespace OdTagLimits;
+    const wxString name = OdShownName(entry);
+    switch (error) {
+    case OdTagFileError::EntryTooLarge: return wxString::Format(OdMsg(281), name, Megabytes(MaxEntryBytes));
+    case OdTagFileError::Compressed:
+        return wxString::Format(OdMsg(282), name, static_cast<unsigned long>(MaxCompressionRatio));
+    case OdTagFileError::TooLarge: return wxString::Format(OdMsg(283), Megabytes(MaxTotalBytes));
+    case OdTagFileError::TooManyEntries: return wxString::Format(OdMsg(284), static_cast<unsigned long>(MaxEntries));
+    case OdTagFileError::UnsafeName: return wxString::Format(OdMsg(285), name);
+    case OdTagFileError::Xml: return OdMsg(286);
+    case OdTagFileError::ScratchFolder: return OdMsg(288);
+    default: return OdMsg(287);
+    }
+}
+
+}  // namespace
+
 OdRet OdI_Tags::Open(const wxString& path)
 {
     OdRet ret = canvas->OpenFile(path);
     openSucceeded = ret.Ok();
+    refusal.clear();
+    if (!openSucceeded) {
+        const OdTagCanvas& state = canvas->GetCanvas();
+        refusal = wxString::Format(OdMsg(280), RefusalReason(state.GetLastFileError(), state.GetLastFileEntry()));
+    }
+    // What the canvas shows of a refused file is not the file: it takes no edits.
+    if (!openSucceeded)
+        panel->SetReadOnly(true);
     panel->ChooseTool(OdPanelTags::IdArrow);
     return ret;
+}
+
+OdLoadNotice OdI_Tags::GetLoadNotice() const
+{
+    OdLoadNotice notice;
+    if (!refusal.empty()) {
+        notice.id = 280;
+        notice.text = refusal;
+        notice.isError = true;
+    }
+    return notice;
 }
 
 OdRet OdI_Tags::SaveTo(const wxString& path) { return canvas->SaveFile(path); }
@@ -52,7 +99,7 @@ OdRet OdI_Tags::SaveNew(const wxString&, const wxString&, wxString&) { return Od
 
 bool OdI_Tags::IsEditable() const { return openSucceeded && !canvas->IsReadOnly(); }
 
-void OdI_Tags::SetEditable(bool editable) { panel->SetReadOnly(!editable); }
+void OdI_Tags::SetEditable(bool editable) { panel->SetReadOnly(!editable || !openSucceeded); }
 
 bool OdI_Tags::Accepts(const wxString& path) const
 {
@@ -83,6 +130,8 @@ bool OdI_Tags::RestoreKeptForm(const wxString& form)
     const std::string archive(static_cast<const char*>(decoded.GetData()), decoded.GetDataLen());
     OdRet opened = canvas->OpenArchive(archive);
     openSucceeded = opened.Ok();
+    if (!openSucceeded)
+        panel->SetReadOnly(true);
     panel->ChooseTool(OdPanelTags::IdArrow);
     if (!opened.Ok())
         return false;

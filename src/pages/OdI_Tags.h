@@ -26,6 +26,8 @@ public:
     // False after a failed open: the canvas then shows nothing of the file, and saving it would
     // replace the file with that nothing.
     bool IsEditable() const override;
+    // A refused file says why (what the archive holds past which limit, or what is wrong with it).
+    OdLoadNotice GetLoadNotice() const override;
     // A read-only diagram (a read-only file, a preview) takes no edits by mouse, key or command.
     void SetEditable(bool editable) override;
     // Tag files only: the page asks its editors in turn, and every other file has its own.
@@ -69,4 +71,5 @@ private:
     OdTags* canvas;
     OdI_TextCtrl* textEditor;
     bool openSucceeded = true;
+    wxString refusal;   // the message of the last open's refusal; empty after a good open
 };

@@ -7,6 +7,7 @@
 #include "platform/OdFileDropTarget.h"
 #include "settings/OdSettings.h"
 #include "tree/OdTreeCtrl.h"
+#include "util/OdShownName.h"
 #include "tree/OdTreeFileOps.h"
 #include "tree/OdTreeItemData.h"
 
@@ -106,7 +107,7 @@ void OdNotebook::OfferRecoveries()
         }
         if (!owner)
             continue;   // no root shows it now: kept for a later start
-        const wxString text = wxString::Format(OdMsg(215), offer.notePath, offer.keptAt.Format("%Y-%m-%d %H:%M:%S"));
+        const wxString text = wxString::Format(OdMsg(215), OdShownName(offer.notePath), offer.keptAt.Format("%Y-%m-%d %H:%M:%S"));
         const int answer = OdMessageBoxText(215, text, wxYES_NO | wxCANCEL);
         if (answer == wxYES)
             owner->AdoptRecoveredText(offer.notePath, offer.text);

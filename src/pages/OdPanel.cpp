@@ -1,4 +1,6 @@
 #include "pages/OdPanel.h"
+#include "platform/OdSafeWrite.h"
+#include "util/OdShownName.h"
 
 #include "app/OdMessages.h"
 #include "options/OdOptColorStrGridItem.h"
@@ -26,6 +28,8 @@
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 #include <wx/toplevel.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,8 +60,10 @@ bool IsAtOrBelow(const wxString& candidate, const wxString& path)
     return !path.empty() && (candidate == path || candidate.StartsWith(path.EndsWith("/") ? path : path + "/"));
 }
 
-// Edits are written to the recovery folder this long after the last change.
+// Edits reach the recovery folder this long after the first change not kept yet, and while typing
+// goes on at least once every recoveryIntervalMs (a pause is not waited for).
 const int recoveryDelayMs = 2000;
+const int recoveryIntervalMs = 5000;
 
 // Why a document just opened is held read-only: an error in a box, anything else on the status line
 // long enough to be read.
@@ -216,7 +222,7 @@ wxString OdPanel::DocumentKey() const
 
 void OdPanel::DocumentOpened(OdTreeItemData* item)
 {
-    recoveryTimer.Stop();
+    StopRecoveryTimer();
     currentItem = item;
     documentPath.clear();
     newTextFolder.clear();
@@ -348,7 +354,7 @@ OdSaveOutcome OdPanel::ResolveConflict(OdInterFace_Edit* editor, OdSaveAsk ask, 
         choices.Add(OdMsg(211));
         choices.Add(OdMsg(212));
         choices.Add(OdMsg(213));
-        wxSingleChoiceDialog dialog(wxGetTopLevelParent(this), wxString::Format(OdMsg(210), documentPath), OdMsg(85),
+        wxSingleChoiceDialog dialog(wxGetTopLevelParent(this), wxString::Format(OdMsg(210), OdShownName(documentPath)), OdMsg(85),
                                     choices);
         dialog.SetSelection(0);
         if (dialog.ShowModal() != wxID_OK)
@@ -366,7 +372,7 @@ OdSaveOutcome OdPanel::ResolveConflict(OdInterFace_Edit* editor, OdSaveAsk ask, 
     wxString copyPath;
     if (!WriteSiblingCopy(editor, copyPath).Ok())
         return OdSaveOutcome::Failed;
-    const wxString notice = wxString::Format(OdMsg(214), copyPath);
+    const wxString notice = wxString::Format(OdMsg(214), OdShownName(copyPath));
     if (ask == OdSaveAsk::Nobody)
         recovery.LeaveNotice(notice);
     else
@@ -381,7 +387,7 @@ OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
     if (saveInProgress || DocumentKey().empty() || !editor || !editor->HasChanges() || !editor->IsEditable())
         return OdSaveOutcome::Unchanged;
     SaveInProgress guard;
-    recoveryTimer.Stop();
+    StopRecoveryTimer();
 
     if (ask == OdSaveAsk::Nobody && !settings->auto_save) {
         recovery.Keep(DocumentKey(), editor->KeptForm());
@@ -401,11 +407,14 @@ OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
     }
 
     bool written = false;
+    OdSaveReport report;
     if (!newTextFolder.empty()) {
         wxString extension = settings->file_ext.IsEmpty() ? wxString() : settings->file_ext[0];
         wxString file;
         const wxString key = DocumentKey();
+        OdTakeSaveReport();
         written = editor->SaveNew(newTextFolder, extension, file).Ok();
+        report = OdTakeSaveReport();
         if (written) {
             recovery.Drop(key);
             keptTexts.erase(key);
@@ -426,21 +435,25 @@ OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
                 if (resolved == OdSaveOutcome::Failed) {
                     KeepUnsaved(editor);
                     if (ask == OdSaveAsk::User)
-                        OdMessageBoxText(110, OdMsg(110) + "\n" + documentPath, wxOK);
+                        OdMessageBoxText(110, OdMsg(110) + "\n" + OdShownName(documentPath), wxOK);
                 }
                 return resolved;
             }
         }
+        OdTakeSaveReport();
         written = editor->SaveTo(documentPath).Ok();
+        report = OdTakeSaveReport();
     }
     if (!written) {
         KeepUnsaved(editor);
+        // The system's words say what stood in the way (a full disk, a read-only folder, ...).
+        const wxString reason = report.error != 0 ? wxString::Format(OdMsg(290), OdSystemErrorText(report.error)) : wxString();
         // Where nobody was asked (deactivation, ending) a box would only pile up; the text is kept and
         // the next save moment with the user tells.
         if (ask == OdSaveAsk::User)
-            OdMessageBoxText(110, OdMsg(110) + "\n" + DocumentKey(), wxOK);
+            OdMessageBoxText(110, OdMsg(110) + "\n" + OdShownName(DocumentKey()) + (reason.empty() ? "" : "\n" + reason), wxOK);
         else if (ask == OdSaveAsk::Quiet)
-            ShowStatusText(this, OdMsg(110) + " " + DocumentKey(), 5000);
+            ShowStatusText(this, OdMsg(110) + " " + OdShownName(DocumentKey()) + (reason.empty() ? "" : " " + reason), 5000);
         return OdSaveOutcome::Failed;
     }
     documentStamp = OdStampOf(documentPath);
@@ -448,7 +461,10 @@ OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
     keptTexts.erase(documentPath);
     editor->MarkSaved();
     editor->TakeSavedSnapshot();
-    if (withStatusMessage)
+    // A save that could not go through a temporary file says so, even when nobody asked for a word.
+    if (report.inPlace)
+        ShowStatusText(this, wxString::Format(OdMsg(289), OdShownName(documentPath)), 5000);
+    else if (withStatusMessage)
         ShowStatus(this, 80);
     if (currentItem && currentItem->origin == OriginNewText)
         currentItem->origin = OriginFile;
@@ -476,15 +492,31 @@ void OdPanel::OnEditorText(wxCommandEvent& event)
     wxWindow* from = wxDynamicCast(event.GetEventObject(), wxWindow);
     while (editor && from && from != editor->GetWindow())
         from = from->GetParent();
-    if (editor && from && !DocumentKey().empty())
-        recoveryTimer.StartOnce(recoveryDelayMs);
+    // A write already due is not put off by more typing; the next one comes no sooner than the
+    // interval after the last.
+    if (editor && from && !DocumentKey().empty() && !recoveryTimer.IsRunning()) {
+        long delay = recoveryDelayMs;
+        if (lastRecoveryWrite.IsValid()) {
+            const long since = (wxDateTime::UNow() - lastRecoveryWrite).GetMilliseconds().ToLong();
+            delay = std::max<long>(delay, recoveryIntervalMs - since);
+        }
+        recoveryTimer.StartOnce(static_cast<int>(std::min<long>(delay, recoveryIntervalMs)));
+    }
+}
+
+void OdPanel::StopRecoveryTimer()
+{
+    recoveryTimer.Stop();
+    lastRecoveryWrite = wxDateTime();
 }
 
 void OdPanel::OnRecoveryTimer(wxTimerEvent&)
 {
     OdInterFace_Edit* editor = GetCurrentEditor();
-    if (editor && editor->HasChanges() && !DocumentKey().empty())
+    if (editor && editor->HasChanges() && !DocumentKey().empty()) {
         recovery.Keep(DocumentKey(), editor->KeptForm());
+        lastRecoveryWrite = wxDateTime::UNow();
+    }
 }
 
 bool OdPanel::ExecuteCommand(int command)

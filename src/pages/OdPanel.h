@@ -138,6 +138,8 @@ private:
     OdSaveOutcome ResolveConflict(OdInterFace_Edit* editor, OdSaveAsk ask, bool& overwrite);
     OdRet WriteSiblingCopy(OdInterFace_Edit* editor, wxString& copyPath);
     void KeepUnsaved(OdInterFace_Edit* editor);
+    // No recovery write is due, and the next first change is written soon again.
+    void StopRecoveryTimer();
 
     OdSettings* settings;
     size_t root;
@@ -153,6 +155,7 @@ private:
     std::map<wxString, wxString> keptTexts;
     OdRecovery recovery;
     wxTimer recoveryTimer;
+    wxDateTime lastRecoveryWrite;   // invalid until the open document's first recovery write
     wxFindReplaceData findData;                  // shared by the page's find dialogs
     wxFindReplaceDialog* findDialog = nullptr;
 

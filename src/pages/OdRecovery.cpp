@@ -64,7 +64,8 @@ OdRet OdRecovery::Keep(const wxString& notePath, const wxString& text)
             return OdRet::Failure();
     }
     std::string bytes = std::string(header) + "\n" + notePath.utf8_string() + "\n" + text.utf8_string();
-    return OdSafeWriteFile(FileFor(notePath), bytes);
+    // The text of a note may be anybody's business but its owner's, whatever the note's own mode.
+    return OdSafeWriteFile(FileFor(notePath), bytes, OdFileAccess::Private);
 }
 
 void OdRecovery::Drop(const wxString& notePath)
@@ -114,7 +115,7 @@ void OdRecovery::LeaveNotice(const wxString& text)
         wxLogNull quiet;
         wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
     }
-    OdSafeWriteFile(folder + "/notice.txt", notices.utf8_string());
+    OdSafeWriteFile(folder + "/notice.txt", notices.utf8_string(), OdFileAccess::Private);
 }
 
 wxString OdRecovery::TakeNotice()

@@ -1,5 +1,7 @@
 #include "tags/OdTagArchive.h"
 
+#include "util/OdLimits.h"
+
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -8,6 +10,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -115,21 +118,80 @@ OdTagFileError OdTagArchive::Pack(const wxString& folder, std::string& archive)
     return ok ? OdTagFileError::None : OdTagFileError::Companion;
 }
 
-OdTagFileError OdTagArchive::Unpack(const wxString& archivePath, const wxString& folder)
+bool OdTagArchive::RemoveFolder(const wxString& folder)
+{
+    if (!wxDirExists(folder))
+        return true;
+    EmptyFolder(folder);
+    wxLogNull quiet;
+    return wxRmdir(folder);
+}
+
+namespace {
+
+// Copies one entry's bytes to out, counting them against the limits as they come.
+OdTagFileError CopyEntryBounded(wxZipInputStream& zip, const wxZipEntry& entry, wxOutputStream& out,
+                                std::uint64_t& total)
+{
+    using namespace OdTagLimits;
+    const wxFileOffset packed = entry.GetCompressedSize();
+    std::uint64_t produced = 0;
+    char buf[65536];
+    for (;;) {
+        zip.Read(buf, sizeof buf);
+        const size_t n = zip.LastRead();
+        produced += n;
+        total += n;
+        if (produced > MaxEntryBytes)
+            return OdTagFileError::EntryTooLarge;
+        if (total > MaxTotalBytes)
+            return OdTagFileError::TooLarge;
+        if (produced > RatioFloorBytes && packed > 0 && produced / static_cast<std::uint64_t>(packed) > MaxCompressionRatio)
+            return OdTagFileError::Compressed;
+        if (n > 0 && out.Write(buf, n).LastWrite() != n)
+            return OdTagFileError::Archive;
+        if (zip.Eof() || zip.GetLastError() == wxSTREAM_EOF || n == 0)
+            return OdTagFileError::None;
+        if (!zip.IsOk())
+            return OdTagFileError::Archive;
+    }
+}
+
+// What the entry's own header claims, checked before a byte of it is inflated.
+OdTagFileError CheckDeclared(const wxZipEntry& entry, std::uint64_t total)
+{
+    using namespace OdTagLimits;
+    const wxFileOffset size = entry.GetSize(), packed = entry.GetCompressedSize();
+    if (size < 0)
+        return OdTagFileError::None;   // not known before the data: counted while inflating
+    const auto declared = static_cast<std::uint64_t>(size);
+    if (declared > MaxEntryBytes)
+        return OdTagFileError::EntryTooLarge;
+    if (total + declared > MaxTotalBytes)
+        return OdTagFileError::TooLarge;
+    if (declared > RatioFloorBytes && packed > 0 && declared / static_cast<std::uint64_t>(packed) > MaxCompressionRatio)
+        return OdTagFileError::Compressed;
+    return OdTagFileError::None;
+}
+
+}  // namespace
+
+OdTagUnpackResult OdTagArchive::Unpack(const wxString& archivePath, const wxString& folder)
 {
     wxLogNull quiet;
     wxFFileInputStream file(archivePath, "rb");
     if (!file.IsOk())
-        return OdTagFileError::Archive;
+        return {OdTagFileError::Archive, wxString()};
     return Unpack(file, folder);
 }
 
-OdTagFileError OdTagArchive::Unpack(wxInputStream& archive, const wxString& folder)
+OdTagUnpackResult OdTagArchive::Unpack(wxInputStream& archive, const wxString& folder)
 {
     wxLogNull quiet;
     wxZipInputStream zip(archive);
     if (!zip.IsOk())
-        return OdTagFileError::Archive;
+        return {OdTagFileError::Archive, wxString()};
+    std::uint64_t entries = 0, total = 0;
     for (;;) {
         std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
         if (!entry)
@@ -137,15 +199,25 @@ OdTagFileError OdTagArchive::Unpack(wxInputStream& archive, const wxString& fold
         // The toolkit already strips leading "/" and "./" from names; what is left must be a plain
         // file name, so nothing is ever written outside the folder.
         const wxString name = entry->GetInternalName();
+        if (++entries > OdTagLimits::MaxEntries)
+            return {OdTagFileError::TooManyEntries, wxString()};
         if (entry->IsDir() || !IsPlainFileName(name))
-            return OdTagFileError::UnsafeName;
+            return {OdTagFileError::UnsafeName, name};
+        if (OdTagFileError declared = CheckDeclared(*entry, total); declared != OdTagFileError::None)
+            return {declared, name};
         wxFFileOutputStream out(folder + "/" + name, "wb");
         if (!out.IsOk())
-            return OdTagFileError::Archive;
-        bool copied = CopyStream(zip, out);
-        if (!out.Close() || !copied || zip.GetLastError() == wxSTREAM_READ_ERROR)
-            return OdTagFileError::Archive;
+            return {OdTagFileError::Archive, name};
+        OdTagFileError copied = CopyEntryBounded(zip, *entry, out, total);
+        if (!out.Close() && copied == OdTagFileError::None)
+            copied = OdTagFileError::Archive;
+        if (copied == OdTagFileError::None && zip.GetLastError() == wxSTREAM_READ_ERROR)
+            copied = OdTagFileError::Archive;
+        if (copied != OdTagFileError::None)
+            return {copied, name};
     }
     // The end of the entries must be the end of the archive, not a read error.
-    return zip.GetLastError() == wxSTREAM_READ_ERROR ? OdTagFileError::Archive : OdTagFileError::None;
+    if (zip.GetLastError() == wxSTREAM_READ_ERROR)
+        return {OdTagFileError::Archive, wxString()};
+    return {};
 }

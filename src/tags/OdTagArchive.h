@@ -16,6 +16,16 @@ enum class OdTagFileError {
     Xml,            // OndrelTag.xml missing or not well-formed
     Companion,      // a companion text or image file could not be written
     Target,         // the archive could not be written or put in place (read-only, no folder, ...)
+    EntryTooLarge,  // an entry unpacks to more than the limit of one entry
+    Compressed,     // an entry unpacks to far more than it takes in the archive
+    TooLarge,       // the entries together unpack to more than the limit of one archive
+    TooManyEntries, // more entries than an archive may hold
+};
+
+// What a refused or failed unpack ran into: the error and the entry it concerns (may be empty).
+struct OdTagUnpackResult {
+    OdTagFileError error = OdTagFileError::None;
+    wxString entry;
 };
 
 // The ZIP side of tag files: a flat archive packed from, and unpacked into, a scratch folder, with
@@ -36,8 +46,13 @@ public:
     // now (deflate, default level) into an archive held in memory, so that it reaches its target
     // through the safe save.
     static OdTagFileError Pack(const wxString& folder, std::string& archive);
+    // Removes the folder with every file in it (not folders below it); false when it stays.
+    static bool RemoveFolder(const wxString& folder);
     // Unpacks every entry into the folder, creating or overwriting files. An entry whose name is not
-    // a plain file name is refused before anything of it is written.
-    static OdTagFileError Unpack(const wxString& archivePath, const wxString& folder);
-    static OdTagFileError Unpack(wxInputStream& archive, const wxString& folder);
+    // a plain file name is refused before anything of it is written. Nothing is unpacked past the
+    // limits of OdTagLimits: the declared sizes are checked first and the bytes counted as they are
+    // inflated, and an archive that passes a limit is refused with the entry that passed it (what was
+    // unpacked of it stays for the caller to remove).
+    static OdTagUnpackResult Unpack(const wxString& archivePath, const wxString& folder);
+    static OdTagUnpackResult Unpack(wxInputStream& archive, const wxString& folder);
 };

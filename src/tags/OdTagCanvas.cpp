@@ -15,6 +15,9 @@
 #include <wx/xml/xml.h>
 #include <wx/wfstream.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 wxString& ScratchBaseOverride()
@@ -54,6 +57,14 @@ OdTagCanvas::~OdTagCanvas()
 {
     selection.Clear();
     items.DeleteAll();
+    // The diagram is closed: nothing of it stays in the scratch folder. The folder itself goes when
+    // no other canvas of the page keeps entries in it.
+    ForgetKeptEntries();
+    if (!companionFolder.empty() && canvasIndex >= 0) {
+        wxLogNull quiet;
+        OdTagArchive::EmptyFolder(companionFolder);
+        wxRmdir(companionFolder);
+    }
 }
 
 void OdTagCanvas::SetModified(bool m)
@@ -189,9 +200,10 @@ OdRet OdTagCanvas::GetScratchFolder(int index, wxString& folder)
     return OdRet::Success();
 }
 
-OdRet OdTagCanvas::Fail(OdTagFileError why)
+OdRet OdTagCanvas::Fail(OdTagFileError why, const wxString& entry)
 {
     lastFileError = why;
+    lastFileEntry = entry;
     return OdRet::Failure();
 }
 
@@ -277,22 +289,49 @@ bool OdTagCanvas::WriteKeptEntries()
     for (KeptEntry& entry : keptEntries) {
         // An item's file may have taken the name since the file was read; both are kept.
         entry.name = OdTagArchive::FreeName(companionFolder, entry.name);
-        if (!OdTagArchive::WriteFile(companionFolder + "/" + entry.name, entry.bytes))
-            return false;
+        const std::string from(wxString(keptFolder + "/" + entry.file).fn_str());
+        const std::string to(wxString(companionFolder + "/" + entry.name).fn_str());
+        // A link costs nothing whatever the entry's size; a copy is streamed by the library.
+        std::error_code error;
+        std::filesystem::create_hard_link(from, to, error);
+        if (error) {
+            error.clear();
+            if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error))
+                return false;
+        }
     }
     return true;
 }
 
+// The entries no item reads stay on disk, in a folder of this canvas below the scratch folder (which
+// every operation empties of files, and which the page's other canvas shares), until the next save.
 void OdTagCanvas::KeepUnreadEntries(const std::set<wxString>& read)
 {
-    keptEntries.clear();
-    for (const wxString& name : OdTagArchive::ListFiles(companionFolder)) {
-        if (read.count(name))
-            continue;
-        OdFileBytes bytes;
-        if (OdReadWholeFile(companionFolder + "/" + name, bytes).Ok())
-            keptEntries.push_back({name, std::string(bytes.Data(), bytes.Size())});
+    ForgetKeptEntries();
+    std::vector<wxString> unread;
+    for (const wxString& name : OdTagArchive::ListFiles(companionFolder))
+        if (!read.count(name))
+            unread.push_back(name);
+    if (unread.empty())
+        return;
+    static unsigned serial = 0;
+    keptFolder = companionFolder + wxString::Format("/kept-%u", ++serial);
+    wxLogNull quiet;
+    if (!wxDirExists(keptFolder) && !wxMkdir(keptFolder, 0700)) {
+        keptFolder.clear();
+        return;
     }
+    for (const wxString& name : unread)
+        if (wxRenameFile(companionFolder + "/" + name, keptFolder + "/" + name, false))
+            keptEntries.push_back({name, name});
+}
+
+void OdTagCanvas::ForgetKeptEntries()
+{
+    keptEntries.clear();
+    if (!keptFolder.empty())
+        OdTagArchive::RemoveFolder(keptFolder);
+    keptFolder.clear();
 }
 
 OdRet OdTagCanvas::ReadXmlFile(uint32_t stampVersion, const OdPos& offset, OdTagItemArray& read,
@@ -352,23 +391,29 @@ OdRet OdTagCanvas::OpenTagArchive(const std::string& archive)
 OdRet OdTagCanvas::OpenFromStream(wxInputStream* archive)
 {
     lastFileError = OdTagFileError::None;
+    lastFileEntry.clear();
     selection.Clear();
     items.DeleteAll();
-    keptEntries.clear();
+    ForgetKeptEntries();
     if (!PrepareScratch().Ok())
         return OdRet::Failure();
     if (!archive)
         return OdRet::Success();
 
-    OdTagFileError unpacked = OdTagArchive::Unpack(*archive, companionFolder);
-    if (unpacked != OdTagFileError::None)
-        return Fail(unpacked);
+    OdTagUnpackResult unpacked = OdTagArchive::Unpack(*archive, companionFolder);
+    if (unpacked.error != OdTagFileError::None) {
+        // Nothing of a refused archive stays on disk.
+        OdTagArchive::EmptyFolder(companionFolder);
+        return Fail(unpacked.error, unpacked.entry);
+    }
     version = 0;
     versionLimit = 0;
     OdTagItemArray read(this);
     std::set<wxString> entriesRead;
-    if (!ReadXmlFile(0, OdPos(), read, entriesRead).Ok())
+    if (!ReadXmlFile(0, OdPos(), read, entriesRead).Ok()) {
+        OdTagArchive::EmptyFolder(companionFolder);
         return OdRet::Failure();
+    }
     AdoptItems(read);
     KeepUnreadEntries(entriesRead);
     items.RecordSnapshots();
@@ -378,12 +423,15 @@ OdRet OdTagCanvas::OpenFromStream(wxInputStream* archive)
 OdRet OdTagCanvas::ImportTagFile(const wxString& path)
 {
     lastFileError = OdTagFileError::None;
+    lastFileEntry.clear();
     selection.Clear();
     if (!PrepareScratch().Ok())
         return OdRet::Failure();
-    OdTagFileError unpacked = OdTagArchive::Unpack(path, companionFolder);
-    if (unpacked != OdTagFileError::None)
-        return Fail(unpacked);
+    OdTagUnpackResult unpacked = OdTagArchive::Unpack(path, companionFolder);
+    if (unpacked.error != OdTagFileError::None) {
+        OdTagArchive::EmptyFolder(companionFolder);
+        return Fail(unpacked.error, unpacked.entry);
+    }
     OdTagItemArray read(this);
     std::set<wxString> entriesRead;
     if (!ReadXmlFile(version + 1, OdPos(10, -10), read, entriesRead).Ok())

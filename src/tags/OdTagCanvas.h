@@ -94,9 +94,11 @@ public:
     // The pasted connectors join the pasted items, and every pasted item takes an identity of its own.
     OdRet ImportTagFile(const wxString& path);
     OdTagFileError GetLastFileError() const { return lastFileError; }
+    // The archive entry the last error concerns (empty when it concerns none).
+    const wxString& GetLastFileEntry() const { return lastFileEntry; }
 
 private:
-    OdRet Fail(OdTagFileError why);
+    OdRet Fail(OdTagFileError why, const wxString& entry = wxString());
     // Writes the container's items into the scratch folder and packs it into archive.
     OdRet PackItems(OdTagItemArray& container, std::string& archive);
     // Opens the archive read from the stream; nullptr gives an empty canvas.
@@ -111,10 +113,11 @@ private:
     void AdoptItems(OdTagItemArray& read);
     void KeepUnreadEntries(const std::set<wxString>& read);
     bool WriteKeptEntries();
+    void ForgetKeptEntries();
 
     struct KeptEntry {
-        wxString name;
-        std::string bytes;
+        wxString name;   // the entry's name in the next archive
+        wxString file;   // its file in keptFolder
     };
 
     int canvasIndex;
@@ -135,5 +138,7 @@ private:
     } measuredHeight;
     wxString companionFolder;
     OdTagFileError lastFileError = OdTagFileError::None;
+    wxString lastFileEntry;
+    wxString keptFolder;
     std::vector<KeptEntry> keptEntries;
 };

@@ -3,6 +3,7 @@
 #include "app/OdMessages.h"
 #include "frame/OdTemplate.h"
 #include "settings/OdSettings.h"
+#include "util/OdShownName.h"
 
 wxString OdExtensionOf(const wxString& name)
 {
@@ -87,7 +88,7 @@ wxString OdEraseQuestion(const std::vector<OdEraseEntry>& items, size_t namesSho
     wxString text = OdMsg(87) + "\n\n";
     text += items.size() == 1 ? OdMsg(197) : wxString::Format(OdMsg(198), static_cast<unsigned long>(items.size()));
     for (size_t n = 0; n < items.size() && n < namesShown; ++n)
-        text += "\n" + items[n].name + (items[n].isFolder ? "/" : "");
+        text += "\n" + OdShownName(items[n].name) + (items[n].isFolder ? "/" : "");
     if (items.size() > namesShown)
         text += "\n" + wxString::Format(OdMsg(199), static_cast<unsigned long>(items.size() - namesShown));
     return text;

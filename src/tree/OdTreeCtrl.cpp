@@ -1,4 +1,5 @@
 #include "tree/OdTreeCtrl.h"
+#include "platform/OdSafeWrite.h"
 
 #include "app/OdBitmaps.h"
 #include "app/OdMessages.h"
@@ -183,8 +184,12 @@ void OdTreeCtrl::Populate(const wxTreeItemId& parent, const wxString& folder, in
     if (depth < 0)
         return;
     std::vector<OdDirEntry> entries;
-    if (!OdListTreeEntries(folder, *settings, entries))
+    std::vector<wxString> temporaries;
+    if (!OdListTreeEntries(folder, *settings, entries, temporaries))
         return;   // an unreadable folder simply has no children
+    // The tree never shows them, so a save killed half-way would leave them here unseen for good.
+    if (!temporaries.empty())
+        OdRemoveStaleTemporaries(folder, temporaries);
     for (const OdDirEntry& entry : entries) {
         wxString full = OdJoinPath(folder, entry.name);
         if (entry.isFolder) {

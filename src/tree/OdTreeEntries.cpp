@@ -1,5 +1,6 @@
 #include "tree/OdTreeEntries.h"
 
+#include "platform/OdSafeWrite.h"
 #include "settings/OdSettings.h"
 #include "tree/OdTreeItemData.h"
 
@@ -16,11 +17,17 @@ bool OdListTreeEntries(const wxString& folder, const OdSettings& settings, std::
     return OdListTreeEntries(open, settings, entries, detail);
 }
 
-bool OdListTreeEntries(OdOpenFolder& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
-                       OdDirDetail detail)
+namespace {
+
+bool ListTreeEntries(OdOpenFolder& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
+                     OdDirDetail detail, std::vector<wxString>* temporaries)
 {
     if (!folder.List(entries, detail))
         return false;
+    if (temporaries)
+        for (const OdDirEntry& entry : entries)
+            if (entry.isFile && OdSafeWriteTempProcess(entry.name) != 0)
+                temporaries->push_back(entry.name);
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [&](const OdDirEntry& entry) {
                                      return !entry.isFolder && !(entry.isFile && settings.IsFileExt(entry.name).Ok());
@@ -32,6 +39,25 @@ bool OdListTreeEntries(OdOpenFolder& folder, const OdSettings& settings, std::ve
         return OdCompareNames(a.name, b.name) < 0;
     });
     return true;
+}
+
+}  // namespace
+
+bool OdListTreeEntries(OdOpenFolder& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
+                       OdDirDetail detail)
+{
+    return ListTreeEntries(folder, settings, entries, detail, nullptr);
+}
+
+bool OdListTreeEntries(const wxString& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
+                       std::vector<wxString>& temporaries)
+{
+    OdOpenFolder open;
+    if (!open.Open(folder)) {
+        entries.clear();
+        return false;
+    }
+    return ListTreeEntries(open, settings, entries, OdDirDetail::WithMode, &temporaries);
 }
 
 wxString OdJoinPath(const wxString& folder, const wxString& name)

@@ -13,6 +13,9 @@ class OdSettings;
 // see the same items in the same order.
 bool OdListTreeEntries(const wxString& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
                        OdDirDetail detail = OdDirDetail::WithMode);
+// The same, also giving the names of the safe save's temporaries the folder holds (never listed).
+bool OdListTreeEntries(const wxString& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
+                       std::vector<wxString>& temporaries);
 // The same for a folder held open.
 bool OdListTreeEntries(OdOpenFolder& folder, const OdSettings& settings, std::vector<OdDirEntry>& entries,
                        OdDirDetail detail = OdDirDetail::WithMode);
