@@ -188,18 +188,21 @@ protected:
     // once this tree reports the drag over `to`, which it learns from inside the drag's loop.
     void DragInsideTheTree(const wxTreeItemId& from, const wxTreeItemId& via, const wxTreeItemId& to, bool ctrl)
     {
-        const wxString hovered = dir.File("hovered");
+        const wxString hovered = dir.File("hovered"), ended = dir.File("ended");
         auto* dropTarget = static_cast<OdTreeDropTarget*>(tree->GetDropTarget());
         wxTimer watch;
         watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (dropTarget->HoveredItem() == to && !wxFileExists(hovered))
                 WriteBytes(hovered, "over the target");
+            else if (wxFileExists(hovered) && !tree->FileOps().IsDragging() && !wxFileExists(ended))
+                WriteBytes(ended, "the drop is handled");
         });
         watch.Start(20);
         const testutil::ChildResult peer = testutil::RunChildTests(
             PeerName, "DragPeer.DrivesADragInsideTheTree",
             {{"DRAG_FROM", PointText(RowPoint(from))}, {"DRAG_VIA", PointText(RowPoint(via) + wxPoint(0, 2))},
-             {"DRAG_TO", PointText(RowPoint(to))}, {"DRAG_HOVERED", hovered}, {"DRAG_CTRL", ctrl ? "1" : "0"}});
+             {"DRAG_TO", PointText(RowPoint(to))}, {"DRAG_HOVERED", hovered}, {"DRAG_ENDED", ended},
+             {"DRAG_CTRL", ctrl ? "1" : "0"}});
         watch.Stop();
         EXPECT_EQ(testutil::PassedCount(peer), 1) << peer.output;
     }
@@ -329,7 +332,8 @@ TEST_F(TreeDragTest, ACtrlDragWithTheMouseCopies)
 }
 
 // Drags inside the parent's tree from DRAG_FROM across DRAG_VIA to DRAG_TO (Ctrl held with
-// DRAG_CTRL=1), and lets go once the parent reports the drag over its target (the file DRAG_HOVERED).
+// DRAG_CTRL=1), and lets go once the parent reports the drag over its target (the file DRAG_HOVERED);
+// Ctrl stays down until the parent has handled the drop (the file DRAG_ENDED).
 TEST(DragPeer, DrivesADragInsideTheTree)
 {
     ONDREL_CHILD_SKIP_UNLESS(PeerName);
@@ -345,6 +349,8 @@ TEST(DragPeer, DrivesADragInsideTheTree)
     EXPECT_TRUE(WiggleUntil(sim, to, [&] { return wxFileExists(EnvText("DRAG_HOVERED")); }))
         << "the drag never reached its target";
     sim.MouseUp();
+    EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(EnvText("DRAG_ENDED")); }, 10000))
+        << "the parent never handled the drop";
     if (ctrl)
         sim.KeyUp(WXK_CONTROL);
     wxYield();

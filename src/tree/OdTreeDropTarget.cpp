@@ -19,6 +19,7 @@ wxDragResult OdTreeDropTarget::OnDragOver(wxCoord x, wxCoord y, wxDragResult def
     int flags = 0;
     const wxTreeItemId item = tree->HitTest(wxPoint(x, y), flags);
     ShowTarget(item);
+    ctrlAtLastMotion = wxGetKeyState(WXK_CONTROL);
     if (!item.IsOk() || def == wxDragNone)
         return wxDragNone;
     // The tree's own items are offered as a copy; whether they move is decided at the drop.
@@ -38,7 +39,7 @@ wxDragResult OdTreeDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def)
         const wxTreeItemId item = tree->HitTest(wxPoint(x, y), flags);
         if (!item.IsOk())
             return wxDragNone;
-        tree->FileOps().DroppedOnTree(item, wxGetKeyState(WXK_CONTROL));
+        tree->FileOps().DroppedOnTree(item, ctrlAtLastMotion);
         return wxDragCopy;
     }
     if (!GetData())

@@ -24,4 +24,7 @@ private:
 
     OdTreeCtrl* tree;
     wxTreeItemId shown;
+    // Ctrl as it was at the last motion of the drag: a key let go right after the button may already
+    // be up by the time the drop's data arrives. (A change of Ctrl during the drag sends a motion.)
+    bool ctrlAtLastMotion = false;
 };
