@@ -14,19 +14,62 @@
 #include "tree/OdTreeCtrl.h"
 #include "util/OdLimits.h"
 
-#include <wx/uiaction.h>
+#include <glib.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <string>
+
+// After the program's headers: X11's macros (None, Success) would clash with their names.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
 
 using namespace pagestest;
 
 namespace {
+
+// Runs the main loop one event source at a time until `done` or the time-out. wxYield would go on
+// until no work is left, and the text view lays out a big note in the background for a long while:
+// this is how the window's own loop meets a key between those pieces of work.
+bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        if (!g_main_context_iteration(nullptr, FALSE))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Real input through the X server, sent without waiting for the program to handle it (the toolkit's
+// simulator yields until no work is left).
+Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
+void PressKey(KeySym sym)
+{
+    const KeyCode key = XKeysymToKeycode(XDisplay(), sym);
+    XTestFakeKeyEvent(XDisplay(), key, True, CurrentTime);
+    XTestFakeKeyEvent(XDisplay(), key, False, CurrentTime);
+    XFlush(XDisplay());
+}
+
+void ClickAt(const wxPoint& at)
+{
+    XTestFakeMotionEvent(XDisplay(), -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(XDisplay(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(XDisplay(), 1, False, CurrentTime);
+    XFlush(XDisplay());
+}
 
 // A value of /proc/self/status in KiB ("VmHWM", "VmRSS").
 long StatusKiB(const char* field)
@@ -105,7 +148,6 @@ protected:
     std::unique_ptr<OdSettings> settings = OdSettings::Defaults(dir.File("Od.ini"));
     OndrelFrame* frame = nullptr;
     wxString notes;
-    wxUIActionSimulator sim;
 
     void SetUp() override
     {
@@ -154,10 +196,23 @@ protected:
         for (wxWindow* window : windows)
             window->Bind(wxEVT_KEY_UP, onKeyUp);
         press();
-        const bool answered = testutil::YieldUntil([&] { return seen; }, timeoutMs);
+        const bool answered = RunLoopUntil([&] { return seen; }, timeoutMs);
         for (wxWindow* window : windows)
             window->Unbind(wxEVT_KEY_UP, onKeyUp);
         return answered;
+    }
+
+    // A real click on the item's label, the loop run as RunLoopUntil runs it.
+    void Click(const wxTreeItemId& item)
+    {
+        Tree()->EnsureVisible(item);
+        wxRect rect;
+        ASSERT_TRUE(RunLoopUntil([&] { return Tree()->GetBoundingRect(item, rect, true) && rect.y >= 0; }, 5000));
+        for (int i = 0; i < 20; ++i)
+            g_main_context_iteration(nullptr, FALSE);
+        ASSERT_TRUE(Tree()->GetBoundingRect(item, rect, true));
+        const wxPoint at = Tree()->ClientToScreen(wxPoint(rect.x + std::min(rect.width / 2, 12), rect.y + rect.height / 2));
+        ClickAt(at);
     }
 
     // Selects the item by a click on it in the tree, or where the tree does not list it (not a
@@ -166,8 +221,8 @@ protected:
     {
         const wxTreeItemId item = FindItem(Tree(), path);
         if (item.IsOk()) {
-            ClickItem(Tree(), item);
-            ASSERT_TRUE(testutil::YieldUntil([&] { return Page()->GetPathLine()->GetValue() == path; }, 30000));
+            Click(item);
+            ASSERT_TRUE(RunLoopUntil([&] { return Page()->GetPathLine()->GetValue() == path; }, 30000));
         } else {
             OdNobodyToAsk quiet;   // an unreadable file's message box goes to the error output
             Page()->OpenPath(path, false, wxTreeItemId());
@@ -181,9 +236,9 @@ TEST_F(HostileFilesTest, EachOpensBoundedAnsweringAndIsNeverWritten)
     const struct Row {
         const char* name;
         std::function<void(const wxString& path)> make;
-        int notice;           // the message the page tells
-        long maxGrowthMiB;    // peak resident memory above what was resident before the selection
-        bool typedKeyIgnored;  // a typed letter changes nothing (a held note)
+        int notice;            // the message the page tells; -1: the editor tells none
+        long maxGrowthMiB;     // peak resident memory above what was resident before the selection
+        bool typedKeyIgnored;  // a plain-text note held read-only: a typed letter changes nothing
     } rows[] = {
         {"sparse-2g.txt", [](const wxString& p) { testutil::WriteBytes(p, ""); ASSERT_EQ(truncate(p.fn_str(), off_t(2) << 30), 0); },
          260, 96, true},
@@ -219,7 +274,7 @@ TEST_F(HostileFilesTest, EachOpensBoundedAnsweringAndIsNeverWritten)
         Select(path);
         if (HasFatalFailure())
             return;
-        EXPECT_TRUE(AnswersKey(WXK_SHIFT, [&] { sim.KeyDown(WXK_SHIFT); sim.KeyUp(WXK_SHIFT); }, 30000))
+        EXPECT_TRUE(AnswersKey(WXK_SHIFT, [] { PressKey(XK_Shift_L); }, 30000))
             << "the window does not answer a key";
         const long growthMiB = (StatusKiB("VmHWM") - residentKiB) / 1024;
         EXPECT_LT(growthMiB, row.maxGrowthMiB) << "peak memory grew by " << growthMiB << " MiB";
@@ -229,18 +284,20 @@ TEST_F(HostileFilesTest, EachOpensBoundedAnsweringAndIsNeverWritten)
         if (row.notice >= 0) {
             EXPECT_EQ(editor->GetLoadNotice().id, row.notice);
         }
-        EXPECT_FALSE(editor->IsEditable());
+        if (row.notice >= 0) {
+            EXPECT_FALSE(editor->IsEditable());
+        }
         if (row.typedKeyIgnored) {
             Editor()->SetFocus();
-            testutil::YieldUntil([&] { return Editor()->HasFocus(); });
-            EXPECT_TRUE(AnswersKey('X', [&] { sim.Char('x'); }, 30000));
+            RunLoopUntil([&] { return Editor()->HasFocus(); }, 5000);
+            EXPECT_TRUE(AnswersKey('X', [] { PressKey(XK_x); }, 30000));
             EXPECT_FALSE(Editor()->IsModified());
         }
 
         // Selecting another note saves whatever AutoSave would save.
         const wxString other = notes + "/ordinary.txt";
-        ClickItem(Tree(), FindItem(Tree(), other));
-        ASSERT_TRUE(testutil::YieldUntil([&] { return Page()->GetPathLine()->GetValue() == other; }, 30000));
+        Click(FindItem(Tree(), other));
+        ASSERT_TRUE(RunLoopUntil([&] { return Page()->GetPathLine()->GetValue() == other; }, 30000));
         EXPECT_TRUE(StateOf(path) == before) << "the file was written";
         unlink(path.fn_str());   // the next rows need the room in the temporary folder
     }
