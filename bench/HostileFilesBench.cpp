@@ -10,6 +10,7 @@
 #include "settings/OdSettings.h"
 
 #include <benchmark/benchmark.h>
+#include <glib.h>
 #include <wx/filename.h>
 #include <wx/wx.h>
 
@@ -112,7 +113,8 @@ private:
 };
 
 // Times one round: `open` runs, then the main loop is run until an event queued behind it is
-// handled (the moment the window could answer a key). Reports the peak memory's rise.
+// handled (the moment the window could answer a key).
+// Reports the peak memory's rise.
 void Measure(benchmark::State& state, const std::function<void()>& open, const std::function<void()>& after)
 {
     double peakMiB = 0;
@@ -121,10 +123,18 @@ void Measure(benchmark::State& state, const std::function<void()>& open, const s
         ResetPeakMemory();
         const auto start = std::chrono::steady_clock::now();
         open();
+        // A source of the priority input has, run one at a time as the window's own loop runs them: a
+        // yield would go on through the text view's background layout of the whole note.
         bool answered = false;
-        wxTheApp->CallAfter([&] { answered = true; });
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer flag) -> gboolean {
+                *static_cast<bool*>(flag) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &answered, nullptr);
         while (!answered)
-            wxTheApp->Yield(true);
+            g_main_context_iteration(nullptr, TRUE);
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         peakMiB = std::max(peakMiB, (StatusKiB("VmHWM") - resident) / 1024.0);
@@ -150,7 +160,6 @@ void BM_HostileNoteOpen(benchmark::State& state, const char* name)
     frame->Show();
     Measure(state, [&] { editor.Open(path); }, [&] { editor.Clear(); });
     frame->Destroy();
-    wxTheApp->Yield(true);
 }
 
 void BM_HostileImageOpen(benchmark::State& state, const char* name)
@@ -167,7 +176,6 @@ void BM_HostileImageOpen(benchmark::State& state, const char* name)
     frame->Show();
     Measure(state, [&] { pane.Open(path); }, [] {});
     frame->Destroy();
-    wxTheApp->Yield(true);
 }
 
 // The folder panel's text test on a 2 GB sparse note (a word it does not hold).
