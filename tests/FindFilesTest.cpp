@@ -10,11 +10,15 @@
 #include "text/OdRtfFile.h"
 #include "text/OdTextCodec.h"
 #include "text/OdTextFileToStr.h"
+#include "util/OdLimits.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <random>
 #include <string>
@@ -664,3 +668,131 @@ TEST_F(FindTree, CommandRunsWithoutADisplay)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Files too large to be read whole for a search
+
+namespace {
+
+long PeakResidentKiB()
+{
+    FILE* status = fopen("/proc/self/status", "r");
+    char line[256];
+    long kib = -1;
+    while (status && fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            kib = std::atol(line + 6);
+    if (status)
+        fclose(status);
+    return kib;
+}
+
+long ResidentKiB()
+{
+    FILE* status = fopen("/proc/self/status", "r");
+    char line[256];
+    long kib = -1;
+    while (status && fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmRSS:", 6) == 0)
+            kib = std::atol(line + 6);
+    if (status)
+        fclose(status);
+    return kib;
+}
+
+// Starts the peak of resident memory afresh from what is resident now.
+bool ResetPeakResident()
+{
+    FILE* refs = fopen("/proc/self/clear_refs", "w");
+    if (!refs)
+        return false;
+    const bool written = fputs("5", refs) >= 0;
+    return fclose(refs) == 0 && written;
+}
+
+// `head`, then ASCII lines up to `at`, `word` there, and ASCII lines up to `size` bytes.
+std::string NoteWithWordAt(const std::string& head, size_t at, const std::string& word, size_t size)
+{
+    std::string bytes = head;
+    const std::string line = "plain filler line\r\n";
+    while (bytes.size() < at)
+        bytes += line;
+    bytes.resize(at, 'x');
+    bytes += word;
+    while (bytes.size() < size)
+        bytes += line;
+    return bytes;
+}
+
+}  // namespace
+
+// A file above the whole-read size is read in pieces: a word cut by the border between two pieces is
+// still found, in UTF-8 and in Shift-JIS bytes, and the answer is decoding's.
+TEST(FindLargeFile, WordAcrossPieceBordersAnswersAsDecoding)
+{
+    const size_t piece = OdLimits::FindPieceBytes;
+    const size_t size = OdLimits::FindWholeReadBytes + piece / 2;
+    const std::string utf8Head = Utf8(L"会議の資料です\r\n");
+    const std::string sjisHead = Sjis(L"会議の資料です\r\n");
+    struct Row {
+        const char* what;
+        std::string bytes;
+        wxString word;
+        bool contains;
+    } rows[] = {
+        {"UTF-8 word cut after its first byte", NoteWithWordAt(utf8Head, piece - 1, Utf8(L"予定"), size), L"予定", true},
+        {"UTF-8 word cut before its last byte", NoteWithWordAt(utf8Head, piece - 5, Utf8(L"予定"), size), L"予定", true},
+        {"Shift-JIS word cut inside a character", NoteWithWordAt(sjisHead, piece - 1, Sjis(L"予定"), size), L"予定", true},
+        {"Shift-JIS word cut between characters", NoteWithWordAt(sjisHead, piece - 2, Sjis(L"予定"), size), L"予定", true},
+        {"ASCII word across the second border", NoteWithWordAt(sjisHead, 2 * piece - 3, "agenda", size), "agenda", true},
+        {"word absent", NoteWithWordAt(sjisHead, piece - 2, Sjis(L"予定"), size), L"予算", false},
+        {"word only in the other code's bytes", NoteWithWordAt(sjisHead, piece - 3, Utf8(L"予定"), size), L"予定", false},
+    };
+    auto settings = OdSettings::Defaults();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_GT(row.bytes.size(), OdLimits::FindWholeReadBytes);
+        TempDir dir;
+        WriteBytes(dir.File("big.txt"), row.bytes);
+        EXPECT_EQ(DecodedContains(row.bytes, row.word), row.contains) << "decoding";
+        EXPECT_EQ(OdPlainTextFileContains(dir.File("big.txt"), row.word), row.contains) << "the panel's reader";
+        std::vector<OdFindItem> items;
+        const std::vector<size_t> found = OdFindOnDisk(dir.Path(), true, *settings, OdMakeFindPasses(row.word, false, true), items, 2);
+        EXPECT_EQ(found.size(), row.contains ? 1u : 0u) << "the search from disk";
+    }
+}
+
+// A 2 GB sparse file is searched in constant memory, whether it holds the word (cut by a piece border
+// deep inside) or not.
+TEST(FindLargeFile, SparseTwoGigabytesCostsBoundedMemory)
+{
+    const off_t size = off_t(2) << 30;
+    const off_t at = (off_t(1) << 30) - 3;   // a piece border falls at 1 GiB
+    struct Row {
+        const char* what;
+        bool withWord;
+    } rows[] = {{"word inside", true}, {"no word", false}};
+    auto settings = OdSettings::Defaults();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        const wxString path = dir.File("sparse.txt");
+        WriteBytes(path, "");
+        ASSERT_EQ(truncate(path.fn_str(), size), 0);
+        if (row.withWord) {
+            FILE* file = fopen(path.fn_str(), "r+b");
+            ASSERT_TRUE(file);
+            ASSERT_EQ(fseeko(file, at, SEEK_SET), 0);
+            ASSERT_EQ(fwrite("agenda", 1, 6, file), 6u);
+            fclose(file);
+        }
+        const long resident = ResidentKiB();
+        ASSERT_TRUE(ResetPeakResident()) << "the peak of resident memory cannot be measured here";
+        EXPECT_EQ(OdPlainTextFileContains(path, "agenda"), row.withWord) << "the panel's reader";
+        std::vector<OdFindItem> items;
+        const std::vector<size_t> found = OdFindOnDisk(dir.Path(), true, *settings, OdMakeFindPasses("agenda", false, true), items, 2);
+        EXPECT_EQ(found.size(), row.withWord ? 1u : 0u) << "the search from disk";
+        const long growthMiB = (PeakResidentKiB() - resident) / 1024;
+        EXPECT_LT(growthMiB, 64) << "peak memory grew by " << growthMiB << " MiB";
+    }
+}

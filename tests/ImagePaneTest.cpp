@@ -139,6 +139,41 @@ TEST_F(ImagePaneTest, UndecodableFileFailsAndShowsNothing)
     }
 }
 
+// A picture the pane will not show says why in words, both on the pane and to the page; one whose
+// header declares more pixels than the limit is refused from its header, its size read rightly.
+TEST_F(ImagePaneTest, RefusedPictureSaysWhy)
+{
+    std::string hugeBmp = EncodedImage(4, 4, wxBITMAP_TYPE_BMP);
+    const int32_t wide = 100000, tall = -100000;   // a negative height: rows stored top-down
+    std::memcpy(&hugeBmp[18], &wide, 4);
+    std::memcpy(&hugeBmp[22], &tall, 4);
+    std::string hugePng = EncodedImage(4, 4, wxBITMAP_TYPE_PNG);
+    const unsigned char side[4] = {0x00, 0x01, 0x86, 0xA0};   // 100000, big-endian
+    std::memcpy(&hugePng[16], side, 4);
+    std::memcpy(&hugePng[20], side, 4);
+    const struct {
+        const char* name;
+        std::string bytes;
+        int notice;
+    } rows[] = {
+        {"damaged.png", "\x89PNG\r\n\x1a\n not really", 262},
+        {"empty.bmp", "", 262},
+        {"declares-100000x100000.png", hugePng, 263},
+        {"declares-100000x100000.bmp", hugeBmp, 263},
+        {"good.png", EncodedImage(20, 20, wxBITMAP_TYPE_PNG), 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testutil::WriteBytes(dir.File(row.name), row.bytes);
+        EXPECT_EQ(pane->OpenFile(dir.File(row.name)).Ok(), row.notice == 0);
+        EXPECT_EQ(pane->GetNoticeId(), row.notice);
+        if (row.notice == 263) {
+            EXPECT_TRUE(pane->GetNotice().Contains("100000")) << pane->GetNotice();
+        }
+        EXPECT_EQ(pane->GetNotice().empty(), row.notice == 0);
+    }
+}
+
 namespace {
 
 // The image-name question: prompt message 95, empty; answered with `name` (or cancelled).

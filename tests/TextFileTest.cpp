@@ -2,6 +2,7 @@
 #include "TestHarness.h"
 #include "text/OdTextFile.h"
 #include "text/OdTextFileToStr.h"
+#include "util/OdLimits.h"
 
 #include <wx/dir.h>
 
@@ -657,4 +658,72 @@ TEST(TextFileLoad, FileTooLargeForMemoryFails)
     EXPECT_TRUE(decoded.text.empty());
     EXPECT_EQ(readForSearch.error, 1);
 #endif
+}
+
+// Lines too long for the view are broken into pieces of the limit's length, counted in characters
+// (not bytes), in both forms of the text; lines within it are left as they are.
+TEST(TextFileLoad, LongLinesAreBrokenByCharacters)
+{
+    struct Row {
+        const char* what;
+        const wchar_t* text;
+        const wchar_t* shown;   // nullptr: nothing to break
+    } rows[] = {
+        {"short lines", L"abcd\nef\n", nullptr},
+        {"exactly the limit", L"abcd\nabcd", nullptr},
+        {"one over", L"abcde", L"abcd\ne"},
+        {"several pieces", L"abcdefghij\nxy", L"abcd\nefgh\nij\nxy"},
+        {"characters, not bytes", L"会議の予定です", L"会議の予\n定です"},
+        {"a line that ends at a piece", L"abcdefgh\n", L"abcd\nefgh\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const wxString text(row.text);
+        std::string utf8(text.utf8_str());
+        wxString wide = text;
+        EXPECT_EQ(OdBreakLongLines(utf8, 4), row.shown != nullptr);
+        EXPECT_EQ(OdBreakLongLines(wide, 4), row.shown != nullptr);
+        const wxString shown = row.shown ? wxString(row.shown) : text;
+        EXPECT_EQ(wxString::FromUTF8(utf8), shown);
+        EXPECT_EQ(wide, shown);
+    }
+}
+
+// A note above the size limit is not read at all (not even a file that would fit in the memory);
+// one with a line above the line limit loads broken and held. Neither is ever saved over.
+TEST(TextFileLoad, NotesBeyondTheLimitsAreHeld)
+{
+    TempDir dir;
+    const std::string longLine(OdLimits::ShownLineChars + 1, 'a');
+    const std::string atLimit(OdLimits::ShownLineChars, 'a');
+    struct Row {
+        const char* name;
+        off_t sparseSize;   // 0: `bytes` written
+        std::string bytes;
+        bool loaded;
+        OdLoadLoss loss;
+    } rows[] = {
+        {"above.txt", off_t(OdLimits::NoteBytes) + 1, "", false, OdLoadLoss::TooLarge},
+        {"huge.txt", off_t(2) << 30, "", false, OdLoadLoss::TooLarge},
+        {"long-line.txt", 0, "first\r\n" + longLine + "\r\nlast\r\n", true, OdLoadLoss::LongLines},
+        {"undecodable-long.txt", 0, longLine + "\xFF", true, OdLoadLoss::LongLines},
+        {"line-at-limit.txt", 0, atLimit + "\r\n", true, OdLoadLoss::None},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const wxString path = dir.File(row.name);
+        WriteBytes(path, row.bytes);
+        if (row.sparseSize) {
+            ASSERT_EQ(truncate(path.fn_str(), row.sparseSize), 0);
+        }
+        OdLoadedText loaded;
+        EXPECT_EQ(OdLoadTextFile(path, CharCode::Utf8, loaded, OdTextForm::Utf8).Ok(), row.loaded);
+        EXPECT_EQ(loaded.facts.loss, row.loss);
+        EXPECT_FALSE(loaded.facts.IsAcceptableLoss());
+        if (!row.loaded) {
+            EXPECT_TRUE(loaded.utf8.empty());
+        } else if (row.loss == OdLoadLoss::LongLines) {
+            EXPECT_EQ(loaded.utf8.find(longLine), std::string::npos) << "the long line is shown broken";
+        }
+    }
 }

@@ -243,6 +243,17 @@ const OdMessageEntry messageTable[] = {
     {197, 0, L"次の項目をごみ箱へ移動します:", L"This goes to the trash:"},
     {198, 0, L"次の %lu 個の項目をごみ箱へ移動します:", L"These %lu items go to the trash:"},
     {199, 0, L"ほか %lu 個", L"and %lu more"},
+    // Files too large to be shown whole.
+    {260, 0, L"読み取り専用: %lu MiB を超えるノートのため表示しません。ファイルには書き込みません。",
+     L"Read-only: the note is larger than %lu MiB, so it is not shown, and nothing is written to it."},
+    {261, 0, L"読み取り専用: %lu 文字を超える行を表示用に折り返しています。ノートとして保存しません。",
+     L"Read-only: lines longer than %lu characters are shown broken into pieces; the note is never saved."},
+    {262, 0, L"画像を表示できません: ファイルが壊れているか、画像として読めません。",
+     L"The picture cannot be shown: the file is damaged or not a picture."},
+    {263, 0, L"画像を表示できません: %lu × %lu ピクセルは大きすぎます（上限 %lu メガピクセル）。",
+     L"The picture cannot be shown: %lu x %lu pixels is too large (the limit is %lu megapixels)."},
+    {264, 0, L"画像を表示できません: %lu MiB を超えるファイルです。",
+     L"The picture cannot be shown: the file is larger than %lu MiB."},
     // Diagrams refused by their archive, and what a save could not do.
     {280, 512, L"図を開けません（%s）。\n空の読み取り専用で表示し、ファイルには書き込みません。",
      L"The diagram cannot be opened (%s).\nIt is shown empty and read-only, and nothing is written to it."},

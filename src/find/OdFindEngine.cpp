@@ -5,9 +5,11 @@
 #include "text/OdRtfFile.h"
 #include "tree/OdFileKind.h"
 #include "tree/OdTreeEntries.h"
+#include "util/OdLimits.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -50,24 +52,26 @@ namespace {
 // file's bytes.
 class FileReader {
 public:
-    // The whole file at `path`, or nullptr when it cannot be read. Valid until the next call.
-    OdFileBytes* Read(const wxString& path)
+    // The whole file at `path`, or nullptr when it cannot be read (EFBIG in `failure` for one too
+    // large to be read whole). Valid until the next call.
+    OdFileBytes* Read(const wxString& path, int* failure)
     {
         const size_t slash = path.rfind('/');
         if (slash == wxString::npos || slash + 1 == path.length())
-            return OdReadWholeFile(path, bytes).Ok() ? &bytes : nullptr;
+            return OdReadWholeFile(path, bytes, failure, OdLimits::FindWholeReadBytes).Ok() ? &bytes : nullptr;
         const wxString folderPath = path.substr(0, slash == 0 ? 1 : slash);
         if (folderPath != openPath || !folder.IsOpen()) {
             openPath = folderPath;
             folder.Open(folderPath);
         }
         const std::string fileName(path.substr(slash + 1).fn_str());
-        return folder.IsOpen() && folder.ReadFile(fileName, bytes) ? &bytes : nullptr;
+        return folder.IsOpen() && folder.ReadFile(fileName, bytes, OdLimits::FindWholeReadBytes, failure) ? &bytes
+                                                                                                           : nullptr;
     }
-    // The whole file `fileName` inside `inFolder`, or nullptr when it cannot be read.
-    OdFileBytes* ReadIn(const OdOpenFolder& inFolder, const std::string& fileName)
+    // The whole file `fileName` inside `inFolder`, as Read.
+    OdFileBytes* ReadIn(const OdOpenFolder& inFolder, const std::string& fileName, int* failure)
     {
-        return inFolder.ReadFile(fileName, bytes) ? &bytes : nullptr;
+        return inFolder.ReadFile(fileName, bytes, OdLimits::FindWholeReadBytes, failure) ? &bytes : nullptr;
     }
     // A very large file's room is not kept for the files after it.
     void Done() { bytes.DropRoomAbove(RoomKept); }
@@ -113,23 +117,37 @@ bool OdFindPassTest::Matches(const OdFindItem& item, const OdOpenFolder* folder,
         return false;
     OdFileBytes ownBytes;
     OdFileBytes* bytes = nullptr;
+    int failure = 0;
     if (threadReader)
-        bytes = folder ? threadReader->ReadIn(*folder, fileName) : threadReader->Read(item.path);
-    else if (folder ? folder->ReadFile(fileName, ownBytes) : OdReadWholeFile(item.path, ownBytes).Ok())
+        bytes = folder ? threadReader->ReadIn(*folder, fileName, &failure) : threadReader->Read(item.path, &failure);
+    else if (folder ? folder->ReadFile(fileName, ownBytes, OdLimits::FindWholeReadBytes, &failure)
+                    : OdReadWholeFile(item.path, ownBytes, &failure, OdLimits::FindWholeReadBytes).Ok())
         bytes = &ownBytes;
     if (!bytes)
-        return false;
-    bool found = false;
-    if (reader == OdTextReader::PlainText) {
-        found = text->Matches(bytes->Data(), bytes->Size());
-    } else {
-        // Formatting may split a word in the file's bytes: the text the editor shows is searched.
-        OdRtfRuns runs;
-        found = OdRtfRunsOfBytes(bytes->Data(), bytes->Size(), runs).Ok() && OdRunsText(runs).find(textWord) != wxString::npos;
-    }
+        return failure == EFBIG && LargeFileMatches(item.path, reader);
+    const bool found = BytesMatch(bytes->Data(), bytes->Size(), reader);
     if (threadReader)
         threadReader->Done();
     return found;
+}
+
+bool OdFindPassTest::BytesMatch(char* data, size_t size, OdTextReader reader) const
+{
+    if (reader == OdTextReader::PlainText)
+        return text->Matches(data, size);
+    // Formatting may split a word in the file's bytes: the text the editor shows is searched.
+    OdRtfRuns runs;
+    return OdRtfRunsOfBytes(data, size, runs).Ok() && OdRunsText(runs).find(textWord) != wxString::npos;
+}
+
+bool OdFindPassTest::LargeFileMatches(const wxString& path, OdTextReader reader) const
+{
+    if (reader == OdTextReader::PlainText)
+        return text->LargeFileMatches(path);
+    // A rich-text note is parsed whole, as the editor opens it; one it would not open holds nothing.
+    OdFileBytes bytes;
+    return OdReadWholeFile(path, bytes, nullptr, OdLimits::RichNoteBytes).Ok() &&
+           BytesMatch(bytes.Data(), bytes.Size(), reader);
 }
 
 namespace {

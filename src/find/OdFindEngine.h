@@ -43,6 +43,10 @@ public:
 private:
     bool NameMatches(const OdFindItem& item) const;
     bool Matches(const OdFindItem& item, const OdOpenFolder* folder, const std::string& fileName) const;
+    // The text test on a file's whole bytes (which may be changed), by the reader of its kind.
+    bool BytesMatch(char* data, size_t size, OdTextReader reader) const;
+    // The text test on a file too large to be read whole for a search.
+    bool LargeFileMatches(const wxString& path, OdTextReader reader) const;
 
     wxString nameWordLower;
     wxString textWord;

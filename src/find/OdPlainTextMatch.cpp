@@ -3,6 +3,9 @@
 #include "platform/OdFileRead.h"
 #include "text/OdTextCodec.h"
 #include "text/OdTextFileToStr.h"
+#include "util/OdLimits.h"
+
+#include <algorithm>
 
 #include <mutex>
 #include <set>
@@ -229,6 +232,36 @@ bool OdPlainTextMatcher::Matches(char* bytes, size_t size) const
     return MayContain(bytes, size) && OdDecodedTextContains(bytes, size, word);
 }
 
+bool OdPlainTextMatcher::LargeFileMatches(const wxString& path) const
+{
+    size_t longest = 0;
+    for (const OdBytePattern& pattern : patterns)
+        longest = std::max(longest, pattern.Length());
+    // At least the longest byte-order mark is seen whole in the first piece.
+    const size_t overlap = std::max<size_t>(longest, 4) - 1;
+    bool first = true;
+    bool decodeToTell = everyNote;
+    bool mayContain = false;
+    const OdRet read = OdReadFilePieces(path, OdLimits::FindPieceBytes, overlap, OdLimits::FindWholeReadBytes,
+                                        [&](const char* data, size_t size) {
+                                            if (first && OdWideCodeOf(data, size) != OdWideCode::None)
+                                                decodeToTell = true;
+                                            first = false;
+                                            if (decodeToTell)
+                                                return false;
+                                            for (const OdBytePattern& pattern : patterns)
+                                                if (pattern.FoundIn(data, size))
+                                                    mayContain = true;
+                                            return !mayContain;
+                                        });
+    if (!read.Ok() || (!mayContain && !decodeToTell))
+        return false;
+    OdFileBytes bytes;
+    if (OdReadWholeFile(path, bytes, nullptr, OdLimits::NoteBytes).Ok())
+        return OdDecodedTextContains(bytes.Data(), bytes.Size(), word);
+    return mayContain;
+}
+
 bool OdDecodedTextContains(char* bytes, size_t size, const wxString& word)
 {
     OdTextFileToStr text(wxString{});
@@ -238,8 +271,10 @@ bool OdDecodedTextContains(char* bytes, size_t size, const wxString& word)
 
 bool OdPlainTextFileContains(const wxString& path, const wxString& word)
 {
+    const OdPlainTextMatcher matcher(word);
     OdFileBytes bytes;
-    if (!OdReadWholeFile(path, bytes).Ok())
-        return false;
-    return OdPlainTextMatcher(word).Matches(bytes.Data(), bytes.Size());
+    int failure = 0;
+    if (!OdReadWholeFile(path, bytes, &failure, OdLimits::FindWholeReadBytes).Ok())
+        return failure == EFBIG && matcher.LargeFileMatches(path);
+    return matcher.Matches(bytes.Data(), bytes.Size());
 }

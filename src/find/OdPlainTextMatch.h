@@ -22,6 +22,13 @@ public:
     // The raw bytes may hold the word: false only when the decoded note cannot contain it.
     bool MayContain(const char* bytes, size_t size) const;
 
+    // The answer of Matches for the file at `path`, for a file too large to be read whole for a
+    // search (above OdLimits::FindWholeReadBytes): its raw bytes are read in pieces that overlap by
+    // the longest byte form, so memory stays constant. A file whose bytes may hold the word is read
+    // whole and decoded to confirm when it is no larger than a note (OdLimits::NoteBytes), giving
+    // Matches' answer; a larger one is answered by its raw bytes.
+    bool LargeFileMatches(const wxString& path) const;
+
     const wxString& Word() const { return word; }
 
 private:

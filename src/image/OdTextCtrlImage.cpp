@@ -1,10 +1,14 @@
 #include "image/OdTextCtrlImage.h"
 
+#include "app/OdMessages.h"
 #include "image/OdImageFit.h"
 #include "platform/OdFileRead.h"
 #include "util/OdImageDecode.h"
+#include "util/OdLimits.h"
 
 #include <wx/dcbuffer.h>
+
+#include <cerrno>
 
 OdTextCtrlImage::OdTextCtrlImage(wxWindow* parent, std::function<bool()> fitToPane)
     : wxScrolledWindow(parent, wxID_ANY, wxPoint(2, 2), wxDefaultSize, wxBORDER_SIMPLE | wxHSCROLL | wxVSCROLL),
@@ -22,9 +26,35 @@ OdRet OdTextCtrlImage::OpenFile(const wxString& filePath)
     loaded = wxImage();
     shown = wxBitmap();
     const wxBitmapType type = filePath.Lower().EndsWith(".png") ? wxBITMAP_TYPE_PNG : wxBITMAP_TYPE_BMP;
+    noticeId = 0;
+    notice.clear();
     OdFileBytes bytes;
-    if (OdReadWholeFile(filePath, bytes).Ok())
-        loaded = OdDecodeImage(bytes.Data(), bytes.Size(), type);
+    int failure = 0;
+    OdImageRefusal why = OdImageRefusal::Damaged;
+    if (OdReadWholeFile(filePath, bytes, &failure, OdLimits::ImageFileBytes).Ok())
+        loaded = OdDecodeImage(bytes.Data(), bytes.Size(), type, &why);
+    else if (failure == EFBIG)
+        why = OdImageRefusal::FileTooLarge;
+    if (!loaded.IsOk()) {
+        uint64_t width = 0, height = 0;
+        switch (why) {
+        case OdImageRefusal::TooManyPixels:
+            OdImageHeaderSize(bytes.Data(), bytes.Size(), type, width, height);
+            noticeId = 263;
+            notice = wxString::Format(OdMsg(noticeId), static_cast<unsigned long>(width),
+                                      static_cast<unsigned long>(height),
+                                      static_cast<unsigned long>(OdLimits::ImagePixels / 1000000));
+            break;
+        case OdImageRefusal::FileTooLarge:
+            noticeId = 264;
+            notice = wxString::Format(OdMsg(noticeId), static_cast<unsigned long>(OdLimits::ImageFileBytes >> 20));
+            break;
+        default:
+            noticeId = 262;
+            notice = OdMsg(noticeId);
+            break;
+        }
+    }
     Fit();
     Refresh();
     return loaded.IsOk() ? OdRet::Success() : OdRet::Failure();
@@ -65,6 +95,10 @@ void OdTextCtrlImage::OnPaint(wxPaintEvent&)
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();
     DoPrepareDC(dc);
-    if (shown.IsOk())
+    if (shown.IsOk()) {
         dc.DrawBitmap(shown, 0, 0, false);
+    } else if (!notice.empty()) {
+        dc.SetTextForeground(*wxWHITE);
+        dc.DrawText(notice, 10, 10);
+    }
 }

@@ -13,6 +13,14 @@ OdI_TextCtrlImage::OdI_TextCtrlImage(wxWindow* parent, OdSettings* settings)
 
 OdRet OdI_TextCtrlImage::Open(const wxString& path) { return control->OpenFile(path); }
 
+OdLoadNotice OdI_TextCtrlImage::GetLoadNotice() const
+{
+    OdLoadNotice notice;
+    notice.id = control->GetNoticeId();
+    notice.text = control->GetNotice();
+    return notice;
+}
+
 bool OdI_TextCtrlImage::Accepts(const wxString& path) const
 {
     const FileKind kind = GetFileKind(path, settings->check_extodz_enable);

@@ -15,6 +15,8 @@ public:
     // Fails when the file cannot be decoded as a picture.
     OdRet Open(const wxString& path) override;
     bool Accepts(const wxString& path) const override;
+    // Why the picture last opened is not shown, on the status line.
+    OdLoadNotice GetLoadNotice() const override;
     // Fits the picture again for the current fitting setting.
     void ApplySettings(bool reset) override;
     // Answers false with the text "Img".

@@ -115,7 +115,12 @@ bool OdOpenFolder::Id(OdFolderId& id) const
     return true;
 }
 
-bool OdOpenFolder::ReadFile(const std::string& fileName, OdFileBytes& bytes) const
+bool OdOpenFolder::ReadFile(const std::string& fileName, OdFileBytes& bytes, size_t maxBytes, int* failure) const
 {
-    return fd >= 0 && OdReadWholeFileAt(fd, fileName.c_str(), bytes).Ok();
+    if (fd < 0) {
+        if (failure)
+            *failure = EBADF;
+        return false;
+    }
+    return OdReadWholeFileAt(fd, fileName.c_str(), bytes, failure, maxBytes).Ok();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "util/OdLimits.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -57,8 +59,10 @@ public:
     // Which folder this is, as OdFolderIdOf tells it; false when it cannot be told.
     bool Id(OdFolderId& id) const;
     // Reads the whole file `fileName` inside this folder as OdReadWholeFile reads a path, into
-    // `bytes`, reusing the room they hold. Safe from several threads at once.
-    bool ReadFile(const std::string& fileName, OdFileBytes& bytes) const;
+    // `bytes`, reusing the room they hold, up to `maxBytes` (`failure` as OdReadWholeFile gives it).
+    // Safe from several threads at once.
+    bool ReadFile(const std::string& fileName, OdFileBytes& bytes, size_t maxBytes = OdLimits::WholeReadBytes,
+                  int* failure = nullptr) const;
 
 private:
     int fd = -1;

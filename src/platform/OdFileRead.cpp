@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <cstring>
 #include <fcntl.h>
@@ -83,28 +84,48 @@ OdRet Failed(int error, int* failure, int fd = -1)
 // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
 constexpr int FileOpenFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-// Reads the file open as `fd` into `buf` and closes it.
-OdRet ReadOpenFile(int fd, OdFileBytes& buf, int* failure)
+// Opens `fd`'s file for reading: false, with `failure` set and the file closed, when it is not a
+// regular file. `statedSize` receives the size the file says it has.
+bool CheckRegularFile(int fd, size_t& statedSize, int* failure)
 {
     if (failure)
         *failure = 0;
-    if (fd < 0)
-        return Failed(errno, failure);
+    if (fd < 0) {
+        Failed(errno, failure);
+        return false;
+    }
     struct stat st;
-    if (fstat(fd, &st) != 0)
-        return Failed(errno, failure, fd);
-    if (!S_ISREG(st.st_mode))
-        return Failed(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, failure, fd);
+    if (fstat(fd, &st) != 0) {
+        Failed(errno, failure, fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        Failed(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, failure, fd);
+        return false;
+    }
+    statedSize = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    return true;
+}
 
+// Reads the file open as `fd` into `buf` and closes it.
+OdRet ReadOpenFile(int fd, OdFileBytes& buf, int* failure, size_t maxBytes)
+{
     // The size is a hint only: the file may change while it is read, and some files report 0.
-    const size_t statedSize = static_cast<size_t>(st.st_size);
+    size_t statedSize = 0;
+    if (!CheckRegularFile(fd, statedSize, failure))
+        return OdRet::Failure();
+    if (statedSize > maxBytes)
+        return Failed(EFBIG, failure, fd);
     size_t capacity = statedSize + 1;
     if (!buf.Resize(capacity))
         return Failed(ENOMEM, failure, fd);
     size_t got = 0;
     for (;;) {
         if (got == capacity) {
-            const size_t bigger = capacity * 2;
+            // One byte past the limit is room enough to see that the file goes beyond it.
+            if (got > maxBytes)
+                return Failed(EFBIG, failure, fd);
+            size_t bigger = std::min(capacity * 2, maxBytes + 1);
             if (bigger < capacity || !buf.Resize(bigger, got))
                 return Failed(ENOMEM, failure, fd);
             capacity = bigger;
@@ -124,26 +145,72 @@ OdRet ReadOpenFile(int fd, OdFileBytes& buf, int* failure)
             break;
     }
     close(fd);
+    if (got > maxBytes)
+        return Failed(EFBIG, failure);
     buf.Truncate(got);
     return OdRet::Success();
 }
 
 }  // namespace
 
-OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes, int* failure)
+OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes, int* failure, size_t maxBytes)
 {
     bytes = OdFileBytes();
     OdFileBytes buf;
-    const OdRet read = ReadOpenFile(open(path.fn_str(), FileOpenFlags), buf, failure);
+    const OdRet read = ReadOpenFile(open(path.fn_str(), FileOpenFlags), buf, failure, maxBytes);
     if (read.Ok())
         bytes = std::move(buf);
     return read;
 }
 
-OdRet OdReadWholeFileAt(int folderFd, const char* name, OdFileBytes& bytes, int* failure)
+OdRet OdReadWholeFileAt(int folderFd, const char* name, OdFileBytes& bytes, int* failure, size_t maxBytes)
 {
-    const OdRet read = ReadOpenFile(openat(folderFd, name, FileOpenFlags), bytes, failure);
-    if (!read.Ok())
+    const OdRet read = ReadOpenFile(openat(folderFd, name, FileOpenFlags), bytes, failure, maxBytes);
+    if (!read.Ok()) {
+        // A refused huge file leaves no huge room behind.
         bytes.Truncate(0);
+        bytes.DropRoomAbove(maxBytes);
+    }
     return read;
+}
+
+OdRet OdReadFilePieces(const wxString& path, size_t pieceBytes, size_t overlap, size_t unstatedBytes,
+                       const OdTakePiece& take, int* failure)
+{
+    const int fd = open(path.fn_str(), FileOpenFlags);
+    size_t statedSize = 0;
+    if (!CheckRegularFile(fd, statedSize, failure))
+        return OdRet::Failure();
+    const size_t toRead = std::max(statedSize, unstatedBytes);
+    pieceBytes = std::max<size_t>(pieceBytes, 1);
+    std::unique_ptr<char[]> piece(new (std::nothrow) char[overlap + pieceBytes]);
+    if (!piece)
+        return Failed(ENOMEM, failure, fd);
+    size_t kept = 0;   // bytes of the piece before, at the front
+    size_t total = 0;
+    while (total < toRead) {
+        const size_t want = std::min(pieceBytes, toRead - total);
+        size_t got = 0;
+        while (got < want) {
+            const ssize_t n = read(fd, piece.get() + kept + got, want - got);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return Failed(errno, failure, fd);
+            }
+            if (n == 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        total += got;
+        const size_t size = kept + got;
+        if (got == 0 || !take(piece.get(), size))
+            break;
+        if (got < want)
+            break;
+        kept = std::min(overlap, size);
+        std::memmove(piece.get(), piece.get() + size - kept, kept);
+    }
+    close(fd);
+    return OdRet::Success();
 }

@@ -1,9 +1,11 @@
 #pragma once
+#include "util/OdLimits.h"
 #include "util/OdRet.h"
 
 #include <wx/string.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -37,12 +39,27 @@ private:
 };
 
 // Reads a whole regular file in one pass. Error 1 for a missing path, a folder, anything that is not
-// a regular file (a FIFO would block, a device need not end), any open or read failure, and a file
-// too large for the memory available. `failure` (optional) receives the system's error number of a
-// failed read (ENOENT or ENOTDIR for a missing path, EISDIR for a folder, EINVAL for another kind
-// of file, ENOMEM when the memory cannot be had), 0 on success.
-OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes, int* failure = nullptr);
+// a regular file (a FIFO would block, a device need not end), any open or read failure, a file that
+// holds more than `maxBytes` (found without reading when its size says so; a file that says less
+// but streams on is read only that far), and a file too large for the memory available. `failure`
+// (optional) receives the system's error number of a failed read (ENOENT or ENOTDIR for a missing
+// path, EISDIR for a folder, EINVAL for another kind of file, EFBIG for a file above `maxBytes`,
+// ENOMEM when the memory cannot be had), 0 on success.
+OdRet OdReadWholeFile(const wxString& path, OdFileBytes& bytes, int* failure = nullptr,
+                      size_t maxBytes = OdLimits::WholeReadBytes);
 
 // The same for the file `name` inside the folder open as `folderFd` (relative to it), reusing the
 // room `bytes` hold.
-OdRet OdReadWholeFileAt(int folderFd, const char* name, OdFileBytes& bytes, int* failure = nullptr);
+OdRet OdReadWholeFileAt(int folderFd, const char* name, OdFileBytes& bytes, int* failure = nullptr,
+                        size_t maxBytes = OdLimits::WholeReadBytes);
+
+// Takes one piece of a file read piecewise; answers false to stop the read.
+using OdTakePiece = std::function<bool(const char* data, size_t size)>;
+
+// Reads a regular file front to back in pieces of `pieceBytes` new bytes each, handing each piece to
+// `take` after the last `overlap` bytes of the piece before it, so that any run of up to overlap + 1
+// bytes is seen whole in one piece. Only one piece is held in memory. Reads as much as the file's
+// size said when it was opened, or `unstatedBytes` when it said less (a file that says it is empty may
+// stream without end). Error 1 and `failure` as OdReadWholeFile (a stop asked by `take` is no error).
+OdRet OdReadFilePieces(const wxString& path, size_t pieceBytes, size_t overlap, size_t unstatedBytes,
+                       const OdTakePiece& take, int* failure = nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/OdFileRead.h"
 #include "text/OdTextFile.h"
+#include "util/OdLimits.h"
 
 #include <wx/tokenzr.h>
 
@@ -9,7 +10,7 @@ OdRet OdReadRtfFile(const wxString& path, OdRtfRuns& runs)
 {
     runs.clear();
     OdFileBytes bytes;
-    if (!OdReadWholeFile(path, bytes).Ok())
+    if (!OdReadWholeFile(path, bytes, nullptr, OdLimits::RichNoteBytes).Ok())
         return OdRet::Failure();
     return OdRtfRunsOfBytes(bytes.Data(), bytes.Size(), runs);
 }

@@ -13,6 +13,7 @@
 #include "text/OdTextFile.h"
 #include "text/OdTextLink.h"
 #include "tree/OdFileKind.h"
+#include "util/OdLimits.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -144,6 +145,8 @@ int OdTextCtrl::GetLoadNoticeId() const
     case OdLoadLoss::ZeroBytes: return 201;
     case OdLoadLoss::WideText: return 202;
     case OdLoadLoss::Unreadable: return 203;
+    case OdLoadLoss::TooLarge: return 260;
+    case OdLoadLoss::LongLines: return 261;
     case OdLoadLoss::None: break;
     }
     return 0;
@@ -158,6 +161,8 @@ wxString OdTextCtrl::GetLoadNoticeText() const
                                 CodeName(loadFacts.format.code));
     case 202: return wxString::Format(OdMsg(id), OdWideCodeName(loadFacts.wideCode));
     case 203: return wxString::Format(OdMsg(id), wxSysErrorMsgStr(loadFacts.readError));
+    case 260: return wxString::Format(OdMsg(id), static_cast<unsigned long>(OdLimits::NoteBytes >> 20));
+    case 261: return wxString::Format(OdMsg(id), static_cast<unsigned long>(OdLimits::ShownLineChars));
     case 0: return wxString();
     default: return OdMsg(id);
     }

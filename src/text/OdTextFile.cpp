@@ -2,6 +2,7 @@
 
 #include "platform/OdFileRead.h"
 #include "platform/OdSafeWrite.h"
+#include "util/OdLimits.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -66,7 +67,81 @@ bool DecodeWide(const char* bytes, size_t size, OdWideCode wide, OdLoadedText& l
     return true;
 }
 
+// Whether some line of `chars[0..length)` holds more than `maxChars` characters, `isCharStart`
+// telling which units begin a character. Lines no longer in units than `maxChars` are skipped whole.
+template <class Unit, class IsCharStart>
+bool HasLongLine(const Unit* chars, size_t length, size_t maxChars, IsCharStart isCharStart)
+{
+    const Unit* end = chars + length;
+    for (const Unit* line = chars; line < end;) {
+        const Unit* lineEnd = std::find(line, end, Unit('\n'));
+        if (static_cast<size_t>(lineEnd - line) > maxChars) {
+            size_t count = 0;
+            for (const Unit* at = line; at < lineEnd; ++at)
+                if (isCharStart(*at) && ++count > maxChars)
+                    return true;
+        }
+        line = lineEnd + 1;
+    }
+    return false;
+}
+
+template <class Text, class Unit, class IsCharStart>
+void BreakLines(const Unit* chars, size_t length, size_t maxChars, IsCharStart isCharStart, Text& out)
+{
+    size_t run = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const Unit c = chars[i];
+        if (c == Unit('\n')) {
+            run = 0;
+        } else if (isCharStart(c)) {
+            if (run == maxChars) {
+                out += Unit('\n');
+                run = 0;
+            }
+            ++run;
+        }
+        out += c;
+    }
+}
+
+bool IsUtf8CharStart(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+bool IsWideCharStart(wchar_t c) { return c < 0xDC00 || c > 0xDFFF; }
+
+// A note whose lines had to be broken is held; a loss held already keeps its own message.
+void BreakLongLinesOf(OdLoadedText& loaded)
+{
+    const bool broken = OdBreakLongLines(loaded.utf8, OdLimits::ShownLineChars) |
+                        OdBreakLongLines(loaded.text, OdLimits::ShownLineChars);
+    if (broken && (loaded.facts.loss == OdLoadLoss::None || loaded.facts.loss == OdLoadLoss::Undecodable))
+        loaded.facts.loss = OdLoadLoss::LongLines;
+}
+
 }  // namespace
+
+bool OdBreakLongLines(std::string& utf8, size_t maxChars)
+{
+    if (maxChars == 0 || !HasLongLine(utf8.data(), utf8.size(), maxChars, IsUtf8CharStart))
+        return false;
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / maxChars + 1);
+    BreakLines(utf8.data(), utf8.size(), maxChars, IsUtf8CharStart, out);
+    utf8.swap(out);
+    return true;
+}
+
+bool OdBreakLongLines(wxString& text, size_t maxChars)
+{
+    const wchar_t* chars = text.wx_str();
+    if (maxChars == 0 || !HasLongLine(chars, text.length(), maxChars, IsWideCharStart))
+        return false;
+    std::wstring out;
+    out.reserve(text.length() + text.length() / maxChars + 1);
+    BreakLines(chars, text.length(), maxChars, IsWideCharStart, out);
+    text = wxString(out);
+    return true;
+}
 
 OdLineEnd OdFirstLineEnd(const char* bytes, size_t size)
 {
@@ -147,11 +222,11 @@ OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& l
 {
     OdFileBytes bytes;
     int failure = 0;
-    if (!OdReadWholeFile(path, bytes, &failure).Ok()) {
+    if (!OdReadWholeFile(path, bytes, &failure, OdLimits::NoteBytes).Ok()) {
         loaded = OdLoadedText();
         loaded.facts.format.code = NamesACode(defaultCode) ? defaultCode : CharCode::Undetermined;
         if (failure != ENOENT && failure != ENOTDIR) {
-            loaded.facts.loss = OdLoadLoss::Unreadable;
+            loaded.facts.loss = failure == EFBIG ? OdLoadLoss::TooLarge : OdLoadLoss::Unreadable;
             loaded.facts.readError = failure;
         }
         return OdRet::Failure();
@@ -162,6 +237,7 @@ OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& l
         loaded.facts.format.code = NamesACode(defaultCode) ? defaultCode : CharCode::Undetermined;
         return OdRet::Failure();
     }
+    BreakLongLinesOf(loaded);
     return OdRet::Success();
 }
 

@@ -27,6 +27,8 @@ enum class OdLoadLoss : uint8_t {
     ZeroBytes,     // 0 bytes (binary data), shown as U+2400: never written back
     WideText,      // UTF-16 or UTF-32, shown decoded: never written back
     Unreadable,    // the file exists but could not be read: nothing is shown and nothing written
+    TooLarge,      // the file is larger than a note may be: it is not read, nothing is shown or written
+    LongLines,     // lines too long for the view are shown broken into pieces: never written back
 };
 
 // What a load found besides the text; kept with the document until the next load.
@@ -69,15 +71,18 @@ OdLineEnd OdFirstLineEnd(const char* bytes, size_t size);
 // Decodes a whole file's bytes as a note: a UTF-8 byte-order mark decides UTF-8, a UTF-16 or UTF-32 one
 // decides that code; otherwise the scans decide (0 bytes take part as line breaks), `defaultCode` where
 // they do not. Undefined Shift-JIS single bytes get their stand-ins (the buffer is changed in place); 0
-// bytes are shown as U+2400. `undefinedBytes` receives the Shift-JIS scan's offsets. False, with an
-// empty text and the loss Unreadable, when the decoded text does not fit in the memory.
+// bytes are shown as U+2400. `undefinedBytes` receives the Shift-JIS scan's offsets. False, with an empty text and the loss
+// Unreadable, when the decoded text does not fit in the memory.
 bool OdDecodeNoteBytes(char* bytes, size_t size, CharCode defaultCode, OdLoadedText& loaded,
                        OdUndefinedBytes& undefinedBytes, OdTextForm form = OdTextForm::Wide);
 
-// Reads a text file for the editor, reading it once and decoding it with OdDecodeNoteBytes. Error 1
+// Reads a text file for the editor, reading it once and decoding it with OdDecodeNoteBytes; lines
+// longer than OdLimits::ShownLineChars characters are broken into pieces of that length (the loss
+// LongLines, unless the text is held for another reason already). Error 1
 // when the file cannot be read: the text is then empty and the code the default; a missing path
-// (nothing there, so a new note may be written) has no loss, any other failure (a folder, no
-// permission, an I/O error, too large for the memory) the loss Unreadable.
+// (nothing there, so a new note may be written) has no loss, a file above OdLimits::NoteBytes (not
+// read at all) the loss TooLarge, any other failure (a folder, no permission, an I/O error, too large
+// for the memory) the loss Unreadable.
 OdRet OdLoadTextFile(const wxString& path, CharCode defaultCode, OdLoadedText& loaded,
                      OdTextForm form = OdTextForm::Wide);
 
@@ -90,6 +95,11 @@ struct OdUnsavableChar {
 
 // The line (from 1) of a position in a text; CR LF, a lone CR and LF each end a line.
 long OdLineNumberAt(const wxString& text, size_t position);
+
+// Breaks every line (ended by LF) longer than `maxChars` characters into pieces of `maxChars`
+// characters; false, the text untouched, when no line is that long.
+bool OdBreakLongLines(std::string& utf8, size_t maxChars);
+bool OdBreakLongLines(wxString& text, size_t maxChars);
 
 // Writes `text` to `path` in the format (code, line end, byte-order mark), replacing the file safely
 // (temporary file beside it, renamed over it; a symbolic link is written through). Error 1, the old

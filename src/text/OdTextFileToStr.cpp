@@ -2,6 +2,7 @@
 
 #include "platform/OdFileRead.h"
 #include "text/OdTextFile.h"
+#include "util/OdLimits.h"
 
 OdTextFileToStr::OdTextFileToStr(const wxString& path) : filePath(path) {}
 
@@ -10,7 +11,7 @@ OdRet OdTextFileToStr::Load(CharCode defaultCode, OdUndefinedBytes& undefinedByt
     undefinedBytes.clear();
     fileText.clear();
     OdFileBytes bytes;
-    if (!OdReadWholeFile(filePath, bytes).Ok())
+    if (!OdReadWholeFile(filePath, bytes, nullptr, OdLimits::NoteBytes).Ok())
         return OdRet::Failure();
     return Decode(bytes.Data(), bytes.Size(), defaultCode, undefinedBytes);
 }
