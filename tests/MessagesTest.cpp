@@ -10,7 +10,7 @@ TEST(Messages, LookupByLanguage)
     struct Case { int id; int lang; const wchar_t* text; };
     const Case cases[] = {
         {191, 0, L""}, {191, 1, L""},
-        {0, 1, L""}, {207, 1, L""}, {-3, 1, L""},
+        {0, 1, L""}, {209, 1, L""}, {-3, 1, L""},
         {14, 1, L"Ondrel"},                       // no English text: the Japanese one is shown
         {110, 1, L"Failed to save file."},
         {110, 0, L"ファイルの保存に失敗しました。"},
@@ -57,7 +57,7 @@ TEST(Messages, CompletedTextsAgreeInBothLanguages)
     struct Row { int id; std::vector<wxString> conversions; };
     const Row rows[] = {
         {200, {"%lu", "%s"}}, {201, {}}, {202, {"%s"}}, {203, {"%s"}}, {204, {"%lu", "%s"}},
-        {205, {"%ld", "%s", "%04X"}}, {206, {}}, {210, {"%s"}}, {211, {}}, {212, {}}, {213, {}}, {214, {"%s"}},
+        {205, {"%ld", "%s", "%04X"}}, {206, {}}, {207, {"%s"}}, {208, {"%s"}}, {210, {"%s"}}, {211, {}}, {212, {}}, {213, {}}, {214, {"%s"}},
         {215, {"%s", "%s"}}, {216, {"%s"}},
     };
     for (const Row& r : rows) {
@@ -69,7 +69,7 @@ TEST(Messages, CompletedTextsAgreeInBothLanguages)
     }
     EXPECT_EQ(OdMsgStyle(203), long(wxICON_ERROR));
     EXPECT_EQ(OdMsgStyle(205), long(wxICON_QUESTION));
-    for (int unknown : {207, 209, 217})
+    for (int unknown : {209, 217, 230})
         EXPECT_TRUE(OdMsgIn(unknown, 1).empty()) << unknown;
 }
 
