@@ -209,6 +209,9 @@ protected:
                 CtrlS();
                 OpenOther();
                 EXPECT_EQ(testutil::ReadBytes(path), before);
+                // A note taking edits would be asked about at the next save without AutoSave.
+                if (HasFailure())
+                    break;
             }
             EXPECT_EQ(testutil::ReadBytes(path), before);
         }

@@ -211,6 +211,7 @@ private:
     {
         FlushBytes();
         skipLeft = 0;
+        afterStar = false;
         if (groups.size() >= kMaxDepth)
             ++overflow;
         else
@@ -222,6 +223,7 @@ private:
     {
         FlushBytes();
         skipLeft = 0;
+        afterStar = false;
         if (overflow > 0) {
             --overflow;
             return;
