@@ -1,6 +1,8 @@
 // Fuzzes the RTF reader: any bytes read without a crash into runs that are never empty and never
 // repeat their neighbour's format, holding only characters a text control can show; what the reader
-// gives, the writer writes as a document that reads back as the same runs.
+// gives, the writer writes as a document that reads back as the same runs. What the reader reports
+// the document holds beyond runs does not change what it reads, names only known kinds, and is never
+// found in what the writer wrote.
 #include "text/OdRtf.h"
 
 #include <cstdint>
@@ -44,11 +46,17 @@ std::vector<std::pair<wxUniChar, OdRtfFormat>> PerCharacter(const OdRtfRuns& run
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const OdRtfRuns runs = OdReadRtf(reinterpret_cast<const char*>(data), size);
+    unsigned unkept = 0;
+    const OdRtfRuns runs = OdReadRtf(reinterpret_cast<const char*>(data), size, &unkept);
     CheckRuns(runs);
+    Check((unkept >> OdRtfUnkeptKinds) == 0);
+    const OdRtfRuns unasked = OdReadRtf(reinterpret_cast<const char*>(data), size);
+    Check(PerCharacter(unasked) == PerCharacter(runs));
     const std::string written = OdWriteRtf(runs);
-    const OdRtfRuns again = OdReadRtf(written.data(), written.size());
+    unsigned unkeptAgain = 1;
+    const OdRtfRuns again = OdReadRtf(written.data(), written.size(), &unkeptAgain);
     CheckRuns(again);
+    Check(unkeptAgain == 0);
     const auto before = PerCharacter(runs);
     const auto after = PerCharacter(again);
     Check(before.size() == after.size());

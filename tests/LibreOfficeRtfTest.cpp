@@ -1,15 +1,13 @@
 // RTF exchanged with LibreOffice Writer: what it writes opens with its formatting, and what the
 // editor writes converts back through it with the same formatting. Skipped where LibreOffice is not
 // installed (scripts/deps.sh installs it).
+#include "LibreOfficeUtil.h"
 #include "TestHarness.h"
 #include "pages/OdI_TextCtrlRich.h"
 #include "settings/OdSettings.h"
 #include "text/OdRtf.h"
 #include "text/OdRtfFile.h"
 #include "text/OdTextCtrlRich.h"
-
-#include <wx/filename.h>
-#include <wx/utils.h>
 
 #include <memory>
 
@@ -18,26 +16,13 @@ namespace {
 const OdRtfColour kRed = OdRtfColour::Rgb(0xFF, 0x00, 0x00);
 const OdRtfColour kYellow = OdRtfColour::Rgb(0xFF, 0xFF, 0x00);
 
-wxString SofficePath()
-{
-    for (const char* candidate : {"/usr/bin/soffice", "/usr/lib/libreoffice/program/soffice"})
-        if (wxFileName::IsFileExecutable(candidate))
-            return candidate;
-    return wxString();
-}
+using libreoffice::SofficePath;
 
-// Converts `input` to `format` into `outDir` with a profile of its own under `profile`, ended after
-// two minutes whatever happens; the path written, empty on failure (`log` says why).
+// Converts `input` to `format` into `outDir`; the path written, empty on failure (`log` says why).
 wxString Convert(const wxString& input, const wxString& format, const wxString& outDir, const wxString& profile,
                  wxString& log)
 {
-    wxArrayString out, err;
-    const wxString command = "timeout -k 10 120 " + SofficePath() + " -env:UserInstallation=file://" + profile +
-                             " --headless --norestore --convert-to " + format + " --outdir " + outDir + " " + input;
-    const long code = wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NOEVENTS);
-    log = command + "\nexit " + wxString::Format("%ld", code) + "\n" + wxJoin(out, '\n') + "\n" + wxJoin(err, '\n');
-    const wxString written = outDir + "/" + wxFileName(input).GetName() + "." + format.BeforeFirst(':');
-    return code == 0 && wxFileExists(written) ? written : wxString();
+    return libreoffice::ConvertAll(wxArrayString(1, &input), format, outDir, profile, log)[0];
 }
 
 // The format of the first character of `word` in runs; false when the word is not there.

@@ -10,7 +10,7 @@ TEST(Messages, LookupByLanguage)
     struct Case { int id; int lang; const wchar_t* text; };
     const Case cases[] = {
         {191, 0, L""}, {191, 1, L""},
-        {0, 1, L""}, {207, 1, L""}, {-3, 1, L""},
+        {0, 1, L""}, {209, 1, L""}, {-3, 1, L""},
         {14, 1, L"Ondrel"},                       // no English text: the Japanese one is shown
         {110, 1, L"Failed to save file."},
         {110, 0, L"ファイルの保存に失敗しました。"},
@@ -57,8 +57,9 @@ TEST(Messages, CompletedTextsAgreeInBothLanguages)
     struct Row { int id; std::vector<wxString> conversions; };
     const Row rows[] = {
         {200, {"%lu", "%s"}}, {201, {}}, {202, {"%s"}}, {203, {"%s"}}, {204, {"%lu", "%s"}},
-        {205, {"%ld", "%s", "%04X"}}, {206, {}}, {210, {"%s"}}, {211, {}}, {212, {}}, {213, {}}, {214, {"%s"}},
+        {205, {"%ld", "%s", "%04X"}}, {206, {}}, {207, {"%s"}}, {208, {"%s"}}, {210, {"%s"}}, {211, {}}, {212, {}}, {213, {}}, {214, {"%s"}},
         {215, {"%s", "%s"}}, {216, {"%s"}}, {280, {"%s"}}, {281, {"%s", "%lu"}}, {282, {"%s", "%lu"}},
+        {260, {"%lu"}}, {261, {"%lu"}}, {262, {}}, {263, {"%lu", "%lu", "%lu"}}, {264, {"%lu"}},
         {283, {"%lu"}}, {284, {"%lu"}}, {285, {"%s"}}, {286, {}}, {287, {}}, {288, {}}, {289, {"%s"}}, {290, {"%s"}},
     };
     for (const Row& r : rows) {
@@ -71,7 +72,7 @@ TEST(Messages, CompletedTextsAgreeInBothLanguages)
     EXPECT_EQ(OdMsgStyle(203), long(wxICON_ERROR));
     EXPECT_EQ(OdMsgStyle(205), long(wxICON_QUESTION));
     EXPECT_EQ(OdMsgStyle(280), long(wxICON_ERROR));
-    for (int unknown : {207, 209, 217})
+    for (int unknown : {209, 217, 230, 265})
         EXPECT_TRUE(OdMsgIn(unknown, 1).empty()) << unknown;
 }
 

@@ -409,3 +409,23 @@ TEST_F(RichEditorTest, FileQueriesReadTheText)
     EXPECT_TRUE(editor->Accepts("/x/Note.RTF"));
     EXPECT_FALSE(editor->Accepts("/x/Note.txt"));
 }
+
+// The format buttons sit in a row of their own: none covers the text, its first line included.
+TEST_F(RichEditorTest, FormatButtonsCoverNoText)
+{
+    Load({{L"First line of the note", Format()}, {L"\nsecond", Format(true)}});
+    wxRect cell;
+    ASSERT_TRUE(ctrl->GetView().CellAt(0, &cell));
+    const wxPoint lineStart = ctrl->GetView().ToScreen(cell.GetTopLeft());
+    const wxRect firstLine(lineStart.x, lineStart.y, ctrl->GetView().GetTextWindowSize().x, cell.GetHeight());
+    const wxRect textArea = ctrl->GetScreenRect();
+    for (OdPanelRich::ButtonId id : {OdPanelRich::IdBold, OdPanelRich::IdItalic, OdPanelRich::IdUnderline,
+                                     OdPanelRich::IdTextColour, OdPanelRich::IdBackColour}) {
+        wxBitmapButton* button = panel->GetButton(id);
+        ASSERT_NE(button, nullptr);
+        const wxRect rect = button->GetScreenRect();
+        EXPECT_FALSE(rect.Intersects(firstLine)) << "button " << id << " over the first line";
+        EXPECT_FALSE(rect.Intersects(textArea)) << "button " << id << " over the text control";
+        EXPECT_GT(rect.GetWidth(), 0);
+    }
+}

@@ -77,11 +77,19 @@ TEST(Rtf, RoundTripTable)
         {"Japanese", {{L"\u65e5\u672c\u8a9e\u306e\u30e1\u30e2", Format(L"\uff2d\uff33 \u30b4\u30b7\u30c3\u30af", 22, true)}}},
         {"outside the BMP", {{L"smile \U0001F600 ok", Format(L"Arial", 24)}}},
         {"mixed Japanese and accents", {{L"\u3042 \u00e9 \u00fc", Format(L"Arial", 24)}}},
+        {"Japanese and Latin in one format, effects on",
+         {{L"ab\u65e5\u672c cd", Format(L"Arial", 30, true, true, true, kRed)},
+          {L"\u8a9e plain", Format(L"Times New Roman", 24)}}},
+        {"Japanese bold next to Japanese plain",
+         {{L"\u65e5\u672c", Format(L"Arial", 24, true)}, {L"\u8a9e", Format(L"Arial", 24)},
+          {L"\u3042", Format(L"Arial", 24, false, true)}}},
     };
     for (const Row& row : rows) {
         const std::string rtf = OdWriteRtf(row.runs);
         EXPECT_TRUE(OdLooksLikeRtf(rtf.data(), rtf.size())) << row.name;
-        EXPECT_EQ(Describe(Read(rtf)), Describe(row.runs)) << row.name << "\n" << rtf;
+        unsigned unkept = 99;
+        EXPECT_EQ(Describe(OdReadRtf(rtf.data(), rtf.size(), &unkept)), Describe(row.runs)) << row.name << "\n" << rtf;
+        EXPECT_EQ(unkept, 0u) << row.name << ": the writer writes only what runs carry";
         // Only ASCII is written: an RTF document is 7-bit text.
         for (char c : rtf)
             EXPECT_EQ(static_cast<unsigned char>(c) & 0x80, 0) << row.name;
@@ -239,6 +247,91 @@ TEST(Rtf, DamagedInput)
         deep += "{\\b";
     deep += " x";
     EXPECT_EQ(OdRunsText(Read(deep)), wxString("x"));
+}
+
+// Content that runs cannot carry is reported by kind, wherever the document's text holds it; metadata
+// a word processor writes into every document is not, nor is anything inside it.
+TEST(Rtf, ReportsContentRunsCannotCarry)
+{
+    struct Row {
+        const char* name;
+        std::string rtf;
+        unsigned unkept;
+        const char* text;
+    };
+    const std::string meta =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 Heading;}}{\\*\\generator Writer;}"
+        "{\\info{\\title T}{\\author A}{\\creatim\\yr2026}}{\\*\\rsidtbl \\rsid1}{\\*\\themedata 0102}"
+        "{\\*\\pgdsctbl{\\pgdsc0\\pgdscuse451{\\header\\pard page style header\\par}Default;}}"
+        "{\\*\\listtable{\\list{\\*\\listpicture{\\pict\\pngblip 00}}{\\listlevel}}}"
+        "\\paperw11906\\margl1134\\sectd\\sbknone\\pgwsxn11906{\\*\\ftnsep\\chftnsep}\\pard\\plain\\qc\\sb240 ";
+    const Row rows[] = {
+        {"metadata and layout only", meta + "body\\par}", 0, "body\n"},
+        {"unknown starred destination", "{\\rtf1 a{\\*\\madeup hidden}b}", 0, "ab"},
+        {"bookmark", "{\\rtf1 a{\\*\\bkmkstart m}b{\\*\\bkmkend m}}", 0, "ab"},
+        {"picture", "{\\rtf1 a{\\pict\\pngblip 89504e47}b}", OdRtfUnkeptPictures, "ab"},
+        {"picture for readers of shapes",
+         "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 89}}{\\nonshppict{\\pict\\wmetafile8 01}}b}",
+         OdRtfUnkeptPictures, "ab"},
+        {"picture inside a formatted group", meta + "{\\b x{\\i{\\pict\\jpegblip ffd8}}}}", OdRtfUnkeptPictures, "x"},
+        {"table cells separated", "{\\rtf1\\trowd\\cellx100\\cellx200 Comment Date\\cell Comment By\\cell\\row}",
+         OdRtfUnkeptTables, "Comment Date\tComment By\t\n"},
+        {"nested cells separated",
+         "{\\rtf1\\trowd\\cellx100 \\intbl\\itap2 in A\\nestcell in B\\nestcell{\\*\\nesttableprops\\trowd"
+         "\\cellx50\\nestrow}{\\nonesttables\\par}\\cell\\row}",
+         OdRtfUnkeptTables, "in A\tin B\t\n\t\n"},
+        {"header", "{\\rtf1{\\header\\pard H\\par}body}", OdRtfUnkeptHeadersFooters, "body"},
+        {"right footer", meta + "{\\footerr F}body}", OdRtfUnkeptHeadersFooters, "body"},
+        {"embedded object with its picture",
+         "{\\rtf1 a{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 01}{\\result{\\pict\\wmetafile8 00}}}b}",
+         OdRtfUnkeptObjects, "ab"},
+        {"drawing", "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}}}b}", OdRtfUnkeptShapes, "ab"},
+        {"link", "{\\rtf1{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", OdRtfUnkeptFields, "link"},
+        {"footnote", "{\\rtf1 a{\\super\\chftn{\\footnote\\pard\\plain\\chftn note}}b}", OdRtfUnkeptFootnotes, "ab"},
+        {"comment", "{\\rtf1 a{\\*\\atnid J}{\\*\\annotation{\\*\\atndate 1}text}b}", OdRtfUnkeptComments, "ab"},
+        {"several kinds", "{\\rtf1{\\header H}{\\pict 00}\\trowd x\\cell\\row}",
+         OdRtfUnkeptPictures | OdRtfUnkeptTables | OdRtfUnkeptHeadersFooters, "x\t\n"},
+        {"after the document's end", "{\\rtf1 a}{\\pict 00}", 0, "a"},
+    };
+    for (const Row& row : rows) {
+        unsigned unkept = 99;
+        const OdRtfRuns runs = OdReadRtf(row.rtf.data(), row.rtf.size(), &unkept);
+        EXPECT_EQ(unkept, row.unkept) << row.name;
+        EXPECT_EQ(OdRunsText(runs), wxString::FromUTF8(row.text)) << row.name;
+    }
+}
+
+// Associated properties format double-byte text in a "\\dbch" run, as word processors mean them:
+// given after \\dbch they apply to its double-byte characters, given after another kind they do not.
+TEST(Rtf, AssociatedPropertiesFormatDoubleByteText)
+{
+    struct Row {
+        const char* name;
+        std::string body;
+        std::string expected;
+    };
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil Gothic;}}";
+    const std::string nichi = "\\u26085?";  // 日
+    const std::string nichiUtf8 = "\xE6\x97\xA5";
+    const Row rows[] = {
+        {"bold as LibreOffice writes it", "{\\rtlch\\ab \\ltrch\\dbch\\ab\\dbch " + nichi + "}",
+         "[" + nichiUtf8 + "|Arial,24,b]"},
+        {"font, size, italic and underline", "\\dbch\\af1\\afs40\\ai\\aul " + nichi,
+         "[" + nichiUtf8 + "|Gothic,40,i,u]"},
+        {"Latin in the run keeps the usual properties", "\\dbch\\ab\\af1 x" + nichi + "y",
+         "[x|Arial,24][" + nichiUtf8 + "|Gothic,24,b][y|Arial,24]"},
+        {"given for right-to-left text only", "\\rtlch\\ab\\ai\\ltrch\\dbch " + nichi, "[" + nichiUtf8 + "|Arial,24]"},
+        {"the usual bold where none is associated", "\\b\\dbch\\af1 " + nichi, "[" + nichiUtf8 + "|Gothic,24,b]"},
+        {"associated bold off wins", "\\b\\dbch\\ab0 " + nichi + "x", "[" + nichiUtf8 + "|Arial,24][x|Arial,24,b]"},
+        {"loch ends the double-byte run", "\\dbch\\ab\\loch " + nichi, "[" + nichiUtf8 + "|Arial,24]"},
+        {"plain resets them", "\\dbch\\ab\\plain\\dbch " + nichi, "[" + nichiUtf8 + "|Arial,24]"},
+        {"a group restores them", "{\\dbch\\ab " + nichi + "}" + nichi,
+         "[" + nichiUtf8 + "|Arial,24,b][" + nichiUtf8 + "|Arial,24]"},
+        {"unknown associated font keeps the usual", "\\dbch\\af9 " + nichi, "[" + nichiUtf8 + "|Arial,24]"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Describe(Read(head + row.body + "}")), row.expected) << row.name;
 }
 
 TEST(Rtf, LooksLikeRtf)

@@ -4,8 +4,9 @@
 class wxWindow;
 
 // The bilingual message table: every user-visible text of the program, by identifier (1 to 199,
-// 200 to 205 for notes that cannot be written back as they were read, 210 on for the save road,
-// 280 on for refused diagrams and the reasons of saves).
+// 200 to 208 for notes that cannot be written back as they were read, 210 on for the save road,
+// 220 to 229 naming what a rich-text note holds that its editor cannot keep, 260 on for files too large
+// to be shown whole, 280 on for refused diagrams and the reasons of saves).
 
 // Language index fixed at build time: 0 Japanese, 1 English.
 constexpr int OdLanguage = ONDREL_LANGUAGE;

@@ -28,6 +28,16 @@ OdRet OdI_TextCtrlRich::SaveNew(const wxString&, const wxString&, wxString&) { r
 
 bool OdI_TextCtrlRich::IsEditable() const { return control->IsEditable(); }
 
+OdLoadNotice OdI_TextCtrlRich::GetLoadNotice() const
+{
+    OdLoadNotice notice;
+    if (control->IsHeldByLoad()) {
+        notice.id = 207;
+        notice.text = control->GetLoadNoticeText();
+    }
+    return notice;
+}
+
 bool OdI_TextCtrlRich::Accepts(const wxString& path) const
 {
     return GetFileKind(path, settings->check_extodz_enable) == KindRtf;

@@ -20,6 +20,8 @@ public:
     // A new text is never an RTF note: nothing is written, success.
     OdRet SaveNew(const wxString& folder, const wxString& extension, wxString& file) override;
     bool IsEditable() const override;
+    // A note holding what the editor cannot keep is read-only, told on the status line.
+    OdLoadNotice GetLoadNotice() const override;
     bool Accepts(const wxString& path) const override;
     bool HasChanges() const override;
     long GetCaretPos() const override;

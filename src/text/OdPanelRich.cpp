@@ -13,16 +13,15 @@ namespace {
 
 struct ButtonPlace {
     OdPanelRich::ButtonId id;
-    int x;
     const char* bitmap;
 };
 
 const ButtonPlace kButtons[5] = {
-    {OdPanelRich::IdBold, 0, "rich_bold.bmp"},
-    {OdPanelRich::IdItalic, 25, "rich_italic.bmp"},
-    {OdPanelRich::IdUnderline, 50, "rich_under.bmp"},
-    {OdPanelRich::IdTextColour, 75, "rich_colpen.bmp"},
-    {OdPanelRich::IdBackColour, 100, "rich_marker.bmp"},
+    {OdPanelRich::IdBold, "rich_bold.bmp"},
+    {OdPanelRich::IdItalic, "rich_italic.bmp"},
+    {OdPanelRich::IdUnderline, "rich_under.bmp"},
+    {OdPanelRich::IdTextColour, "rich_colpen.bmp"},
+    {OdPanelRich::IdBackColour, "rich_marker.bmp"},
 };
 
 wxBitmap ButtonBitmap(const char* name)
@@ -43,10 +42,17 @@ OdPanelRich::OdPanelRich(wxWindow* parent, OdSettings* settings)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel"),
       control(new OdTextCtrlRich(this, settings))
 {
+    // The buttons take the size the theme gives them, side by side; the text starts below the
+    // tallest.
+    int x = 0;
     for (size_t i = 0; i < 5; ++i) {
         const ButtonPlace& place = kButtons[i];
-        buttons[i] = new wxBitmapButton(this, place.id, ButtonBitmap(place.bitmap), wxPoint(place.x, 0), wxDefaultSize,
+        buttons[i] = new wxBitmapButton(this, place.id, ButtonBitmap(place.bitmap), wxPoint(x, 0), wxDefaultSize,
                                         wxBU_AUTODRAW, wxDefaultValidator, "button");
+        const wxSize size = buttons[i]->GetBestSize();
+        buttons[i]->SetSize(x, 0, size.x, size.y);
+        x += size.x;
+        stripHeight = std::max(stripHeight, size.y);
     }
     Bind(wxEVT_BUTTON, &OdPanelRich::OnButton, this);
     Bind(wxEVT_SIZE, &OdPanelRich::OnSize, this);
@@ -92,5 +98,5 @@ void OdPanelRich::OnSize(wxSizeEvent& event)
 void OdPanelRich::PlaceControl()
 {
     const wxSize size = GetClientSize();
-    control->SetSize(0, StripHeight, size.x, std::max(0, size.y - StripHeight));
+    control->SetSize(0, stripHeight, size.x, std::max(0, size.y - stripHeight));
 }

@@ -6,7 +6,8 @@ class OdTextCtrlRich;
 class wxBitmapButton;
 
 // The rich-text editor's panel: a strip of five buttons (bold, italic, underline, text colour,
-// background colour) above the control, which fills the rest.
+// background colour) in a row of its own above the control, which fills the rest; the row is as
+// high as the buttons are, so they never cover text.
 class OdPanelRich : public wxPanel {
 public:
     enum ButtonId {
@@ -16,12 +17,13 @@ public:
         IdTextColour = 70,
         IdBackColour = 71,
     };
-    static constexpr int StripHeight = 25;
 
     OdPanelRich(wxWindow* parent, OdSettings* settings);
 
     OdTextCtrlRich* GetControl() const { return control; }
     wxBitmapButton* GetButton(ButtonId id) const;
+    // The height of the buttons' row.
+    int GetStripHeight() const { return stripHeight; }
 
 private:
     void OnButton(wxCommandEvent& event);
@@ -30,4 +32,5 @@ private:
 
     OdTextCtrlRich* control;
     wxBitmapButton* buttons[5] = {};
+    int stripHeight = 0;
 };

@@ -22,8 +22,25 @@ struct Font {
     unsigned codePage = 0;  // 0: the document's
 };
 
+// Which properties the associated words (\af, \afs, \ab, \ai, \aul) set: those of the text kind
+// named last.
+enum class Associated : uint8_t { LeftToRight, RightToLeft, LowAnsi, HighAnsi, DoubleByte };
+
+// The associated properties given for double-byte text; -1 (0 for the size): not given, the usual
+// property applies.
+struct DoubleByteFormat {
+    int font = -1;
+    int halfPoints = 0;
+    int8_t bold = -1;
+    int8_t italic = -1;
+    int8_t underline = -1;
+};
+
 struct GroupState {
     Destination destination = Destination::Text;
+    Associated associated = Associated::LeftToRight;
+    bool doubleByteRun = false;  // after \dbch, until \loch or \hich
+    DoubleByteFormat doubleByte;
     int font = -1;  // -1: the document's default font
     int halfPoints = 24;
     bool bold = false;
@@ -74,6 +91,36 @@ bool IsSkippedDestination(const std::string& word)
     return false;
 }
 
+// The kind of content a destination or control word met in the document's text stands for, which
+// runs cannot carry; 0 for anything else.
+unsigned UnkeptKindOf(const std::string& word)
+{
+    static const std::pair<const char*, unsigned> kinds[] = {
+        {"pict", OdRtfUnkeptPictures},        {"shppict", OdRtfUnkeptPictures},
+        {"nonshppict", OdRtfUnkeptPictures},  {"trowd", OdRtfUnkeptTables},
+        {"row", OdRtfUnkeptTables},           {"cell", OdRtfUnkeptTables},
+        {"nestcell", OdRtfUnkeptTables},      {"nestrow", OdRtfUnkeptTables},
+        {"header", OdRtfUnkeptHeadersFooters}, {"headerf", OdRtfUnkeptHeadersFooters},
+        {"headerl", OdRtfUnkeptHeadersFooters}, {"headerr", OdRtfUnkeptHeadersFooters},
+        {"footer", OdRtfUnkeptHeadersFooters}, {"footerf", OdRtfUnkeptHeadersFooters},
+        {"footerl", OdRtfUnkeptHeadersFooters}, {"footerr", OdRtfUnkeptHeadersFooters},
+        {"object", OdRtfUnkeptObjects},       {"shp", OdRtfUnkeptShapes},
+        {"shpgrp", OdRtfUnkeptShapes},        {"do", OdRtfUnkeptShapes},
+        {"field", OdRtfUnkeptFields},         {"fldinst", OdRtfUnkeptFields},
+        {"footnote", OdRtfUnkeptFootnotes},   {"annotation", OdRtfUnkeptComments},
+        {"atnid", OdRtfUnkeptComments},       {"atnauthor", OdRtfUnkeptComments},
+        {"atrfstart", OdRtfUnkeptComments},
+    };
+    for (const auto& kind : kinds)
+        if (word == kind.first)
+            return kind.second;
+    return 0;
+}
+
+// Characters that a double-byte font shows: East Asian scripts, full-width forms and what lies
+// beyond the basic plane.
+bool IsDoubleByteChar(uint32_t c) { return (c >= 0x1100 && c <= 0x11FF) || c >= 0x2E80; }
+
 bool IsUnderlineWord(const std::string& word)
 {
     static const char* const names[] = {
@@ -91,7 +138,8 @@ wchar_t SymbolOf(const std::string& word)
 {
     static const std::pair<const char*, wchar_t> symbols[] = {
         {"par", L'\n'},       {"line", L'\n'},      {"sect", L'\n'},       {"page", L'\n'},
-        {"row", L'\n'},       {"tab", L'\t'},       {"cell", L'\t'},       {"emdash", 0x2014},
+        {"row", L'\n'},       {"tab", L'\t'},       {"cell", L'\t'},       {"nestcell", L'\t'},
+        {"nestrow", L'\n'},   {"emdash", 0x2014},
         {"endash", 0x2013},   {"emspace", 0x2003},  {"enspace", 0x2002},   {"qmspace", 0x2005},
         {"bullet", 0x2022},   {"lquote", 0x2018},   {"rquote", 0x2019},    {"ldblquote", 0x201C},
         {"rdblquote", 0x201D}, {"zwj", 0x200D},     {"zwnj", 0x200C},      {"ltrmark", 0x200E},
@@ -125,7 +173,7 @@ class RtfReader {
 public:
     RtfReader(const char* bytes, size_t size) : p(bytes), end(bytes + size) { groups.emplace_back(); }
 
-    OdRtfRuns Read()
+    OdRtfRuns Read(unsigned* unkeptFound)
     {
         while (p < end && !finished) {
             const char c = *p;
@@ -151,6 +199,8 @@ public:
         }
         FlushBytes();
         FlushSurrogate();
+        if (unkeptFound)
+            *unkeptFound = unkept;
         return std::move(runs);
     }
 
@@ -161,6 +211,7 @@ private:
     {
         FlushBytes();
         skipLeft = 0;
+        afterStar = false;
         if (groups.size() >= kMaxDepth)
             ++overflow;
         else
@@ -172,6 +223,7 @@ private:
     {
         FlushBytes();
         skipLeft = 0;
+        afterStar = false;
         if (overflow > 0) {
             --overflow;
             return;
@@ -228,6 +280,7 @@ private:
         case '*':
             FlushBytes();
             State().destination = Destination::Skip;
+            afterStar = true;
             break;
         default: break;  // \- \: \| and unknown symbols mark nothing that text keeps
         }
@@ -272,6 +325,13 @@ private:
             --skipLeft;
             return;
         }
+        // Content is what the text holds, or a "\*" destination opened right in it; inside metadata
+        // (a style sheet, page styles) nothing is shown.
+        const bool starred = afterStar;
+        afterStar = false;
+        if (State().destination == Destination::Text || (starred && overflow == 0 && groups.size() >= 2 &&
+                                                         groups[groups.size() - 2].destination == Destination::Text))
+            unkept |= UnkeptKindOf(word);
         Apply(word, hasParam, value);
     }
 
@@ -347,6 +407,22 @@ private:
             state.underline = on;
         } else if (word == "ulnone") {
             state.underline = false;
+        } else if (word == "ltrch") {
+            state.associated = Associated::LeftToRight;
+        } else if (word == "rtlch") {
+            state.associated = Associated::RightToLeft;
+        } else if (word == "loch" || word == "hich") {
+            state.associated = word == "loch" ? Associated::LowAnsi : Associated::HighAnsi;
+            state.doubleByteRun = false;
+        } else if (word == "dbch") {
+            state.associated = Associated::DoubleByte;
+            state.doubleByteRun = true;
+        } else if (word == "af" || word == "afs" || word == "ab" || word == "ai" || word == "aul" ||
+                   word == "aulnone") {
+            // Only the double-byte ones are shown; those for right-to-left and single-byte text are
+            // the usual ones for this editor.
+            if (state.associated == Associated::DoubleByte)
+                ApplyDoubleByte(state.doubleByte, word, hasParam, value);
         } else if (word == "cf") {
             state.textColour = hasParam ? value : 0;
         } else if (word == "cb" || word == "highlight" || word == "chcbpat") {
@@ -355,6 +431,26 @@ private:
             AddChar(symbol);
         }
         // Anything else (paragraph and section formatting, \pard, \rtf1, ...) changes no text.
+    }
+
+    static void ApplyDoubleByte(DoubleByteFormat& format, const std::string& word, bool hasParam, int value)
+    {
+        const int8_t on = !hasParam || value != 0 ? 1 : 0;
+        if (word == "af") {
+            if (hasParam)
+                format.font = value;
+        } else if (word == "afs") {
+            if (hasParam && value > 0 && value <= 3276)
+                format.halfPoints = value;
+        } else if (word == "ab") {
+            format.bold = on;
+        } else if (word == "ai") {
+            format.italic = on;
+        } else if (word == "aul") {
+            format.underline = on;
+        } else if (word == "aulnone") {
+            format.underline = 0;
+        }
     }
 
     void ApplyInFontTable(const std::string& word, bool hasParam, int value)
@@ -500,15 +596,26 @@ private:
         }
         if (state.destination != Destination::Text)
             return;
+        // In a double-byte run, the double-byte characters and the others may differ in format.
         wxString clean;
         clean.reserve(text.length());
-        for (wxUniChar u : text)
-            if (u.GetValue() != 0 && u.GetValue() != '\r')
-                clean += u;
-        OdAppendRun(runs, clean, CurrentFormat());
+        bool cleanDoubleByte = false;
+        for (wxUniChar u : text) {
+            const uint32_t c = u.GetValue();
+            if (c == 0 || c == '\r')
+                continue;
+            const bool doubleByte = state.doubleByteRun && IsDoubleByteChar(c);
+            if (doubleByte != cleanDoubleByte && !clean.empty()) {
+                OdAppendRun(runs, clean, CurrentFormat(cleanDoubleByte));
+                clean.clear();
+            }
+            cleanDoubleByte = doubleByte;
+            clean += u;
+        }
+        OdAppendRun(runs, clean, CurrentFormat(cleanDoubleByte));
     }
 
-    OdRtfFormat CurrentFormat()
+    OdRtfFormat CurrentFormat(bool doubleByte)
     {
         const GroupState& state = State();
         OdRtfFormat format;
@@ -520,6 +627,22 @@ private:
         format.underline = state.underline;
         format.text = ColourAt(state.textColour);
         format.back = ColourAt(state.backColour);
+        if (doubleByte) {
+            const DoubleByteFormat& given = state.doubleByte;
+            if (given.font >= 0) {
+                auto it = fonts.find(given.font);
+                if (it != fonts.end())
+                    format.face = it->second.name;
+            }
+            if (given.halfPoints > 0)
+                format.halfPoints = given.halfPoints;
+            if (given.bold >= 0)
+                format.bold = given.bold != 0;
+            if (given.italic >= 0)
+                format.italic = given.italic != 0;
+            if (given.underline >= 0)
+                format.underline = given.underline != 0;
+        }
         return format;
     }
 
@@ -536,6 +659,8 @@ private:
     size_t overflow = 0;
     bool started = false;
     bool finished = false;
+    bool afterStar = false;
+    unsigned unkept = 0;
     int skipLeft = 0;
     int highSurrogate = 0;
     unsigned documentCodePage = kDefaultCodePage;
@@ -642,10 +767,10 @@ bool OdLooksLikeRtf(const char* bytes, size_t size)
     return size - i >= 5 && std::memcmp(bytes + i, "{\\rtf", 5) == 0;
 }
 
-OdRtfRuns OdReadRtf(const char* bytes, size_t size)
+OdRtfRuns OdReadRtf(const char* bytes, size_t size, unsigned* unkept)
 {
     RtfReader reader(bytes, size);
-    return reader.Read();
+    return reader.Read(unkept);
 }
 
 void OdAppendRun(OdRtfRuns& runs, const wxString& text, const OdRtfFormat& format)
@@ -722,6 +847,17 @@ std::string OdWriteRtf(const OdRtfRuns& runs)
             out += "\\i";
         if (f.underline)
             out += "\\ul";
+        // The same again for double-byte text, which readers format by the associated properties.
+        out += "\\dbch";
+        if (!f.face.empty())
+            out += "\\af" + std::to_string(faceIndex(f.face));
+        out += "\\afs" + std::to_string(f.halfPoints > 0 ? f.halfPoints : 24);
+        if (f.bold)
+            out += "\\ab";
+        if (f.italic)
+            out += "\\ai";
+        if (f.underline)
+            out += "\\aul";
         if (!f.text.automatic)
             out += "\\cf" + std::to_string(colourIndex(f.text));
         if (!f.back.automatic) {

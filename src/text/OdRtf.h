@@ -53,13 +53,32 @@ using OdRtfRuns = std::vector<OdRtfRun>;
 // True when the bytes begin as an RTF document does ("{\rtf", leading white space allowed).
 bool OdLooksLikeRtf(const char* bytes, size_t size);
 
+// What a document holds that runs cannot carry: written back from runs, it would be gone. Metadata
+// a word processor makes again (font, colour and style tables, document information, page and
+// paragraph layout) is not counted.
+enum OdRtfUnkept : unsigned {
+    OdRtfUnkeptPictures = 1u << 0,
+    OdRtfUnkeptTables = 1u << 1,
+    OdRtfUnkeptHeadersFooters = 1u << 2,
+    OdRtfUnkeptObjects = 1u << 3,   // embedded objects
+    OdRtfUnkeptShapes = 1u << 4,    // drawings, text boxes
+    OdRtfUnkeptFields = 1u << 5,    // links, page numbers, dates computed by the word processor
+    OdRtfUnkeptFootnotes = 1u << 6, // footnotes and endnotes
+    OdRtfUnkeptComments = 1u << 7,
+};
+constexpr int OdRtfUnkeptKinds = 8;
+
 // Reads an RTF document into runs: neighbouring runs always differ in format, and none is empty.
 // Never fails: unknown control words are ignored, unknown and "\*" destinations skipped, and a damaged
-// document gives what could be read before and around the damage.
-OdRtfRuns OdReadRtf(const char* bytes, size_t size);
+// document gives what could be read before and around the damage. Table cells are separated by
+// tabs, rows end lines. Double-byte text in a "\dbch" run takes the associated font, size and
+// effects ("\af", "\afs", "\ab", "\ai", "\aul") where the document gives them. `unkept`, when
+// given, receives the OdRtfUnkept kinds of content the runs leave out.
+OdRtfRuns OdReadRtf(const char* bytes, size_t size, unsigned* unkept = nullptr);
 
 // Writes runs as an RTF document that word processors open with the same fonts, sizes, colours and
-// effects. Characters outside ASCII are written as \uN, followed by their bytes in the document's code
+// effects, each run's format given both as the usual and as the associated (double-byte) properties.
+// Characters outside ASCII are written as \uN, followed by their bytes in the document's code
 // page (1252, or 932 when the text needs it) for readers that do not know \uN, or "?" when that code
 // page has no such character.
 std::string OdWriteRtf(const OdRtfRuns& runs);

@@ -6,20 +6,24 @@
 
 #include <wx/tokenzr.h>
 
-OdRet OdReadRtfFile(const wxString& path, OdRtfRuns& runs)
+OdRet OdReadRtfFile(const wxString& path, OdRtfRuns& runs, unsigned* unkept)
 {
     runs.clear();
+    if (unkept)
+        *unkept = 0;
     OdFileBytes bytes;
     if (!OdReadWholeFile(path, bytes, nullptr, OdLimits::RichNoteBytes).Ok())
         return OdRet::Failure();
-    return OdRtfRunsOfBytes(bytes.Data(), bytes.Size(), runs);
+    return OdRtfRunsOfBytes(bytes.Data(), bytes.Size(), runs, unkept);
 }
 
-OdRet OdRtfRunsOfBytes(char* bytes, size_t size, OdRtfRuns& runs)
+OdRet OdRtfRunsOfBytes(char* bytes, size_t size, OdRtfRuns& runs, unsigned* unkept)
 {
     runs.clear();
+    if (unkept)
+        *unkept = 0;
     if (OdLooksLikeRtf(bytes, size)) {
-        runs = OdReadRtf(bytes, size);
+        runs = OdReadRtf(bytes, size, unkept);
         return OdRet::Success();
     }
     OdLoadedText loaded;

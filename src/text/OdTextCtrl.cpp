@@ -5,6 +5,7 @@
 #include "frame/OdMenus.h"
 #include "frame/OdShell.h"
 #include "settings/OdSettings.h"
+#include "text/OdEditingKey.h"
 #include "text/OdEditorMenu.h"
 #include "text/OdFocusFollow.h"
 #include "text/OdLineScan.h"
@@ -254,37 +255,12 @@ void OdTextCtrl::ApplySettings()
 // ---------------------------------------------------------------------------------------------
 // Keys
 
-namespace {
-
-// A key that would change the text: characters, line breaks, deleting, pasting and cutting.
-bool IsEditingKey(const wxKeyEvent& event)
-{
-    const int key = event.GetKeyCode();
-    const int mods = event.GetModifiers();
-    if (mods == wxMOD_CONTROL)
-        return key == 'V' || key == 'X';
-    if (mods == wxMOD_SHIFT && (key == WXK_INSERT || key == WXK_DELETE || key == WXK_NUMPAD_INSERT))
-        return true;
-    if (mods & (wxMOD_CONTROL | wxMOD_ALT | wxMOD_META))
-        return false;
-    switch (key) {
-    case WXK_BACK: case WXK_DELETE: case WXK_NUMPAD_DELETE: case WXK_RETURN: case WXK_NUMPAD_ENTER:
-    case WXK_TAB: case WXK_NUMPAD_TAB:
-        return true;
-    default:
-        break;
-    }
-    const wxChar c = event.GetUnicodeKey();
-    return c != WXK_NONE && c >= 32 && c != WXK_DELETE;
-}
-
-}  // namespace
 
 // A held document takes no edits: the first editing key asks whether to accept a loss that can be
 // accepted; after that, and for a document that is never saved, it says again why.
 void OdTextCtrl::OnKeyWhileHeld(wxKeyEvent& event)
 {
-    if (!editableAsked || !IsHeldByLoad() || !IsEditingKey(event)) {
+    if (!editableAsked || !IsHeldByLoad() || !OdIsEditingKey(event)) {
         event.Skip();
         return;
     }

@@ -1,9 +1,12 @@
 #include "text/OdTextCtrlRich.h"
 
+#include "app/OdMessages.h"
+#include "app/OndrelApp.h"
 #include "frame/OdMenus.h"
 #include "platform/OdSafeWrite.h"
 #include "settings/OdSettings.h"
 #include "text/OdBlockIndent.h"
+#include "text/OdEditingKey.h"
 #include "text/OdEditorMenu.h"
 #include "text/OdParagraphJump.h"
 #include "text/OdRichTextCtrl.h"
@@ -18,6 +21,22 @@
 #include <cmath>
 
 namespace {
+
+// "pictures, tables and headers or footers".
+wxString UnkeptNames(unsigned unkept)
+{
+    wxArrayString names;
+    for (int kind = 0; kind < OdRtfUnkeptKinds; ++kind)
+        if (unkept & (1u << kind))
+            names.Add(OdMsg(220 + kind));
+    wxString joined;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            joined += OdMsg(i + 1 == names.size() ? 229 : 228);
+        joined += names[i];
+    }
+    return joined;
+}
 
 wxColour ToWx(const OdRtfColour& c) { return c.automatic ? wxColour() : wxColour(c.Red(), c.Green(), c.Blue()); }
 
@@ -138,8 +157,13 @@ void OdTextCtrlRich::SetPlainText(const wxString& text)
 OdRet OdTextCtrlRich::LoadFile(const wxString& path)
 {
     OdRtfRuns runs;
-    if (!OdReadRtfFile(path, runs).Ok())
+    unsigned found = 0;
+    if (!OdReadRtfFile(path, runs, &found).Ok())
         return OdRet::Failure();
+    unkept = found;
+    lossAccepted = false;
+    lossQuestionAsked = false;
+    ApplyEditable();
     // Text without a font of its own (a note that was not RTF) is in the editor font.
     for (OdRtfRun& run : runs)
         if (run.format.face.empty())
@@ -149,7 +173,40 @@ OdRet OdTextCtrlRich::LoadFile(const wxString& path)
     return OdRet::Success();
 }
 
-OdRet OdTextCtrlRich::SaveFile(const wxString& path) { return OdSafeWriteFile(path, OdWriteRtf(GetRuns())); }
+OdRet OdTextCtrlRich::SaveFile(const wxString& path)
+{
+    // Never over content the document could not carry, unless the user agreed to lose it.
+    if (IsHeldByLoad())
+        return OdRet::Failure();
+    return OdSafeWriteFile(path, OdWriteRtf(GetRuns()));
+}
+
+void OdTextCtrlRich::SetEditable(bool editable)
+{
+    editableAsked = editable;
+    ApplyEditable();
+}
+
+void OdTextCtrlRich::ApplyEditable() { wxTextCtrl::SetEditable(editableAsked && !IsHeldByLoad()); }
+
+wxString OdTextCtrlRich::GetLoadNoticeText() const
+{
+    return IsHeldByLoad() ? wxString::Format(OdMsg(207), UnkeptNames(unkept)) : wxString();
+}
+
+void OdTextCtrlRich::OnKeyWhileHeld()
+{
+    if (!lossQuestionAsked) {
+        lossQuestionAsked = true;
+        if (OdMessageBoxText(208, wxString::Format(OdMsg(208), UnkeptNames(unkept)), wxYES_NO) == wxYES) {
+            lossAccepted = true;
+            ApplyEditable();
+        }
+        return;
+    }
+    if (OndrelApp* app = OdGetApp())
+        app->ShowStatusMessage(GetLoadNoticeText());
+}
 
 // ---------------------------------------------------------------------------------------------
 // History
@@ -404,6 +461,10 @@ void OdTextCtrlRich::OnKeyDown(wxKeyEvent& event)
     const bool editable = IsEditable();
     if (view->IsPreeditOpen()) {
         event.Skip();
+        return;
+    }
+    if (editableAsked && IsHeldByLoad() && OdIsEditingKey(event)) {
+        OnKeyWhileHeld();
         return;
     }
     if (mods == wxMOD_CONTROL) {

@@ -26,9 +26,19 @@ public:
     ~OdTextCtrlRich() override;
 
     // Reads an RTF file (a file that is not RTF shows as its text); error 1 when it cannot be read.
+    // A document holding what the editor cannot keep (pictures, tables, ...) is held read-only,
+    // whatever SetEditable asks, until the user agrees to lose it: its first editing key asks.
     OdRet LoadFile(const wxString& path);
     // Writes the document as RTF through a safe replacement; error 1 when nothing was written.
+    // Refused for a held document.
     OdRet SaveFile(const wxString& path);
+    // Editable as asked, as far as the loaded document allows.
+    void SetEditable(bool editable) override;
+    // The OdRtfUnkept kinds the document last loaded holds.
+    unsigned GetUnkept() const { return unkept; }
+    bool IsHeldByLoad() const { return unkept != 0 && !lossAccepted; }
+    // Why the document is held, for the status line; empty when it is not.
+    wxString GetLoadNoticeText() const;
 
     // The document (from..to, to < 0 for the end) as runs; text without a format of its own is in
     // the editor font.
@@ -106,6 +116,9 @@ private:
     void NotifyFormatChange();
     void ReplaceKeepingFormat(long from, long to, const wxString& value);
     void OnKeyDown(wxKeyEvent& event);
+    // The first editing key on a held document asks whether to edit anyway; later ones say why not.
+    void OnKeyWhileHeld();
+    void ApplyEditable();
     void OnIdle(wxIdleEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
@@ -118,6 +131,12 @@ private:
     OdRtcUnderLine cursorLine;
     OdRtcUnderLine lastLine;
     bool modified = false;
+    // What the last load found that a save would drop, and whether the user agreed to that.
+    unsigned unkept = 0;
+    bool lossAccepted = false;
+    bool lossQuestionAsked = false;
+    // What SetEditable last asked (the file's mode).
+    bool editableAsked = true;
     // While the document is replaced as a whole: no format inheritance, no history.
     bool restoring = false;
     bool historyDue = false;
