@@ -9,11 +9,15 @@
 #include "text/OdRtf.h"
 #include "text/OdRtfFile.h"
 #include "text/OdTextCtrlRich.h"
+#include "util/OdLimits.h"
 
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace fileopstest;
 using namespace pagestest;
@@ -261,6 +265,40 @@ TEST_F(RichNoteUnkeptTest, HandMadeNotesAreKeptWholeOrReadOnly)
     Build();
     WaitShown(frame);
     TypeIntoEach(notes);
+}
+
+// A rich note that cannot be read shows nothing of the note shown before it: that text, typed at and
+// saved, would otherwise land in this file. It is held read-only, says why, and asks nothing.
+TEST_F(RichNoteUnkeptTest, AnUnreadableNoteShowsNothingOfTheNoteBefore)
+{
+    testutil::WriteBytes(root + "/first.rtf", "{\\rtf1\\ansi first words\\par}");
+    const wxString big = root + "/big.rtf";
+    testutil::WriteBytes(big, "{\\rtf1\\ansi ");
+    ASSERT_EQ(truncate(big.fn_str(), static_cast<off_t>(OdLimits::RichNoteBytes) + 1), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(big.fn_str(), &before), 0);
+    settings->auto_save = true;
+    Build();
+    WaitShown(frame);
+    Open("first.rtf");
+    ASSERT_TRUE(Editor()->GetValue().StartsWith("first words"));
+    Open("big.rtf");
+    OdTextCtrlRich* editor = Editor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->GetValue(), "");
+    EXPECT_FALSE(editor->IsEditable());
+    const wxString notice = wxString::Format(OdMsg(260), static_cast<unsigned long>(OdLimits::RichNoteBytes >> 20));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return Status() == notice; })) << Status();
+    EXPECT_TRUE(TypeAtEnd("x"));
+    EXPECT_EQ(editor->GetValue(), "");
+    CtrlS();
+    OpenOther();
+    struct stat after {};
+    ASSERT_EQ(stat(big.fn_str(), &after), 0);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
 // Documents LibreOffice writes (one run of it for all), and LibreOffice reading back the edited ones.

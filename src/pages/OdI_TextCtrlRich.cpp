@@ -31,9 +31,10 @@ bool OdI_TextCtrlRich::IsEditable() const { return control->IsEditable(); }
 OdLoadNotice OdI_TextCtrlRich::GetLoadNotice() const
 {
     OdLoadNotice notice;
-    if (control->IsHeldByLoad()) {
-        notice.id = 207;
+    notice.id = control->GetLoadNoticeId();
+    if (notice.id != 0) {
         notice.text = control->GetLoadNoticeText();
+        notice.isError = notice.id == 203;
     }
     return notice;
 }

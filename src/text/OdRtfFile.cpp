@@ -6,15 +6,23 @@
 
 #include <wx/tokenzr.h>
 
-OdRet OdReadRtfFile(const wxString& path, OdRtfRuns& runs, unsigned* unkept)
+#include <cerrno>
+
+OdRet OdReadRtfFile(const wxString& path, OdRtfRuns& runs, unsigned* unkept, int* failure)
 {
     runs.clear();
     if (unkept)
         *unkept = 0;
+    int error = 0;
     OdFileBytes bytes;
-    if (!OdReadWholeFile(path, bytes, nullptr, OdLimits::RichNoteBytes).Ok())
-        return OdRet::Failure();
-    return OdRtfRunsOfBytes(bytes.Data(), bytes.Size(), runs, unkept);
+    OdRet read = OdReadWholeFile(path, bytes, &error, OdLimits::RichNoteBytes);
+    if (read.Ok() && !OdRtfRunsOfBytes(bytes.Data(), bytes.Size(), runs, unkept).Ok()) {
+        error = EILSEQ;
+        read = OdRet::Failure();
+    }
+    if (failure)
+        *failure = read.Ok() ? 0 : (error != 0 ? error : EIO);
+    return read;
 }
 
 OdRet OdRtfRunsOfBytes(char* bytes, size_t size, OdRtfRuns& runs, unsigned* unkept)

@@ -12,12 +12,15 @@
 #include "text/OdRichTextCtrl.h"
 #include "text/OdRtfFile.h"
 #include "text/OdTextDropTarget.h"
+#include "util/OdLimits.h"
 
 #include <wx/clipbrd.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -158,8 +161,7 @@ OdRet OdTextCtrlRich::LoadFile(const wxString& path)
 {
     OdRtfRuns runs;
     unsigned found = 0;
-    if (!OdReadRtfFile(path, runs, &found).Ok())
-        return OdRet::Failure();
+    OdReadRtfFile(path, runs, &found, &readError);
     unkept = found;
     lossAccepted = false;
     lossQuestionAsked = false;
@@ -191,12 +193,27 @@ void OdTextCtrlRich::ApplyEditable() { wxTextCtrl::SetEditable(editableAsked && 
 
 wxString OdTextCtrlRich::GetLoadNoticeText() const
 {
-    return IsHeldByLoad() ? wxString::Format(OdMsg(207), UnkeptNames(unkept)) : wxString();
+    switch (GetLoadNoticeId()) {
+    case 203: return wxString::Format(OdMsg(203), wxSysErrorMsgStr(readError));
+    case 260: return wxString::Format(OdMsg(260), static_cast<unsigned long>(OdLimits::RichNoteBytes >> 20));
+    case 207: return wxString::Format(OdMsg(207), UnkeptNames(unkept));
+    default: return wxString();
+    }
+}
+
+int OdTextCtrlRich::GetLoadNoticeId() const
+{
+    if (readError == EFBIG)
+        return 260;
+    if (readError != 0)
+        return 203;
+    return IsHeldByLoad() ? 207 : 0;
 }
 
 void OdTextCtrlRich::OnKeyWhileHeld()
 {
-    if (!lossQuestionAsked) {
+    // An unreadable file has nothing to edit anyway.
+    if (readError == 0 && !lossQuestionAsked) {
         lossQuestionAsked = true;
         if (OdMessageBoxText(208, wxString::Format(OdMsg(208), UnkeptNames(unkept)), wxYES_NO) == wxYES) {
             lossAccepted = true;

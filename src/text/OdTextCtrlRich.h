@@ -36,7 +36,9 @@ public:
     void SetEditable(bool editable) override;
     // The OdRtfUnkept kinds the document last loaded holds.
     unsigned GetUnkept() const { return unkept; }
-    bool IsHeldByLoad() const { return unkept != 0 && !lossAccepted; }
+    bool IsHeldByLoad() const { return readError != 0 || (unkept != 0 && !lossAccepted); }
+    // The message id of why the document is held (0: it is not).
+    int GetLoadNoticeId() const;
     // Why the document is held, for the status line; empty when it is not.
     wxString GetLoadNoticeText() const;
 
@@ -134,6 +136,9 @@ private:
     // What the last load found that a save would drop, and whether the user agreed to that.
     unsigned unkept = 0;
     bool lossAccepted = false;
+    // The system's error number when the last load could not read the file: it is shown empty and
+    // never written, or the earlier document would be saved under this file's name.
+    int readError = 0;
     bool lossQuestionAsked = false;
     // What SetEditable last asked (the file's mode).
     bool editableAsked = true;
