@@ -248,7 +248,11 @@ TEST_F(HostileFilesTest, EachOpensBoundedAnsweringAndIsNeverWritten)
         {"just-above-limit.txt", [&](const wxString& p) { testutil::WriteBytes(p, ""); ASSERT_EQ(truncate(p.fn_str(), off_t(OdLimits::NoteBytes) + 1), 0); },
          260, 96, true},
         {"sparse-2g.rtf", [](const wxString& p) { testutil::WriteBytes(p, ""); ASSERT_EQ(truncate(p.fn_str(), off_t(2) << 30), 0); },
+         260, 96, false},
+        {"nested-100000.rtf", [](const wxString& p) {
+             testutil::WriteBytes(p, "{\\rtf1 " + std::string(100000, '{') + "deep" + std::string(100000, '}') + "}"); },
          -1, 96, false},
+        {"bin-huge.rtf", [](const wxString& p) { testutil::WriteBytes(p, "{\\rtf1 before\\bin2000000000 after}"); }, -1, 64, false},
         {"fifo.txt", [](const wxString& p) { ASSERT_EQ(mkfifo(p.fn_str(), 0600), 0); }, 203, 64, true},
         {"zero-link.txt", [](const wxString& p) { ASSERT_EQ(symlink("/dev/zero", p.fn_str()), 0); }, 203, 64, true},
         {"declares-100000x100000.png", [](const wxString& p) { testutil::WriteBytes(p, PngDeclaring(100000, 100000)); },
