@@ -48,16 +48,18 @@ void Empty(const fs::path& folder)
     fs::create_directories(folder);
 }
 
-// Every file below the base lies in one of the allowed folders, or is one of the tag files.
+// Every file below the base lies in one of the allowed folders (or a "kept-N" folder inside one, where
+// a canvas keeps the entries it does not use), or is one of the tag files.
 void CheckNothingEscaped(const std::vector<fs::path>& folders)
 {
     for (const auto& entry : fs::recursive_directory_iterator(base)) {
         if (entry.is_directory())
             continue;
         const fs::path parent = entry.path().parent_path();
+        const bool inKept = parent.filename().string().rfind("kept-", 0) == 0;
         bool allowed = parent == base;
         for (const fs::path& folder : folders)
-            allowed = allowed || parent == folder;
+            allowed = allowed || parent == folder || (inKept && parent.parent_path() == folder);
         Check(allowed);
     }
 }

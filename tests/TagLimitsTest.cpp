@@ -22,6 +22,20 @@ using namespace fileopstest;
 
 namespace {
 
+// The address sanitizer keeps freed blocks in quarantine and pads every block, so resident memory runs
+// well above what the program holds; its build only checks that nothing grows by the gigabyte.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSanitizerMemoryFactor = 4;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr long kSanitizerMemoryFactor = 4;
+#else
+constexpr long kSanitizerMemoryFactor = 1;
+#endif
+#else
+constexpr long kSanitizerMemoryFactor = 1;
+#endif
+
 const std::string goodXml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ODZ X=\"0\" Y=\"0\">\n"
                             " <Text>a<Base X=\"0\" Y=\"0\" W=\"80\" H=\"40\" LineColor=\"#000000\" BackColor=\"#FFFFFF\""
                             " TextColor=\"#000000\" ID=\"1\"/></Text>\n <Base X=\"0\" Y=\"0\" W=\"80\" H=\"40\""
@@ -197,7 +211,8 @@ TEST_F(TagLimitsTest, HostileDiagramsAreRefusedWithWordsAndNeverWrittenBack)
         ASSERT_TRUE(testutil::YieldUntil([&] { return Diagram() != nullptr; }));
         // Nothing past one entry's limit was unpacked, nor held in memory.
         EXPECT_LT(FolderBytes(scratch.File("Files/ODZ")), MaxEntryBytes + (1u << 20));
-        EXPECT_LT(PeakResidentKb() - peakBefore, static_cast<long>(MaxEntryBytes >> 10)) << "kB more at peak";
+        EXPECT_LT(PeakResidentKb() - peakBefore, static_cast<long>(MaxEntryBytes >> 10) * kSanitizerMemoryFactor)
+            << "kB more at peak";
 
         // Nothing can be changed, and a save writes nothing.
         EXPECT_FALSE(Diagram()->IsEditable());
