@@ -203,7 +203,9 @@ protected:
                 if (!editor)
                     break;
                 EXPECT_FALSE(editor->IsEditable());
-                EXPECT_TRUE(testutil::YieldUntil([&] { return Status() == notice; })) << Status();
+                // What the page tells the status line: the line itself may already have been cleared by
+                // the end of the last note's message, which runs on a timer of its own.
+                EXPECT_EQ(page->GetCurrentEditor()->GetLoadNotice().text, notice);
                 // The first key asks, naming what a save would drop; No keeps the note read-only.
                 wxTEST_DIALOG(EXPECT_TRUE(TypeAtEnd(kTyped)),
                               ExpectMessageText(wxString::Format(OdMsg(208), Names(note.holds)), wxID_NO));
