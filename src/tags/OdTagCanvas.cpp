@@ -286,6 +286,8 @@ OdRet OdTagCanvas::PackItems(OdTagItemArray& container, std::string& archive)
 
 bool OdTagCanvas::WriteKeptEntries()
 {
+    if (keptEntryLost)
+        return false;
     for (KeptEntry& entry : keptEntries) {
         // An item's file may have taken the name since the file was read; both are kept.
         entry.name = OdTagArchive::FreeName(companionFolder, entry.name);
@@ -319,16 +321,21 @@ void OdTagCanvas::KeepUnreadEntries(const std::set<wxString>& read)
     wxLogNull quiet;
     if (!wxDirExists(keptFolder) && !wxMkdir(keptFolder, 0700)) {
         keptFolder.clear();
+        keptEntryLost = true;
         return;
     }
-    for (const wxString& name : unread)
+    for (const wxString& name : unread) {
         if (wxRenameFile(companionFolder + "/" + name, keptFolder + "/" + name, false))
             keptEntries.push_back({name, name});
+        else
+            keptEntryLost = true;
+    }
 }
 
 void OdTagCanvas::ForgetKeptEntries()
 {
     keptEntries.clear();
+    keptEntryLost = false;
     if (!keptFolder.empty())
         OdTagArchive::RemoveFolder(keptFolder);
     keptFolder.clear();

@@ -141,4 +141,6 @@ private:
     wxString lastFileEntry;
     wxString keptFolder;
     std::vector<KeptEntry> keptEntries;
+    // An unread entry could not be set aside: a save would drop it, so saves fail instead.
+    bool keptEntryLost = false;
 };
