@@ -2,7 +2,7 @@
 // in a 100 KiB and a 20 MiB note, the colouring of a visible page, deleting the whole of a 20 MiB note
 // and undoing and redoing that, and the history on its own.
 // The keystroke benchmarks need a display (run under xvfb-run); without one they are skipped.
-#include "text/OdRichTextCtrl.h"
+#include "editors/OdRichTextCtrl.h"
 #include "text/OdRtcEditRecorder.h"
 #include "text/OdRtcStringBuffer.h"
 

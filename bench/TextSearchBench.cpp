@@ -2,7 +2,7 @@
 // finds nothing (reads everything once), collecting every match for Replace All, and Replace All in
 // the edit control itself (one recorded edit per match). The control benchmark needs a display (run
 // under xvfb-run); without one it is skipped.
-#include "text/OdRichTextCtrl.h"
+#include "editors/OdRichTextCtrl.h"
 #include "text/OdRtcStringBuffer.h"
 #include "text/OdTextSearch.h"
 

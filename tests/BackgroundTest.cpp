@@ -4,7 +4,7 @@
 #include "RunningWindowManager.h"
 #include "TestHarness.h"
 #include "app/OdCommandLine.h"
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "frame/OdTaskBarIcon.h"
 #include "frame/OndrelFrame.h"
 #include "platform/OdGlobalHotKey.h"

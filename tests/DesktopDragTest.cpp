@@ -12,8 +12,8 @@
 #include "platform/OdClipboardFiles.h"
 #include "platform/OdFileDropTarget.h"
 #include "text/OdRtf.h"
-#include "text/OdTextCtrl.h"
-#include "text/OdTextCtrlRich.h"
+#include "editors/OdTextCtrl.h"
+#include "editors/OdRtfEditCtrl.h"
 #include "tree/OdTreeDropTarget.h"
 
 #include <wx/dataobj.h>

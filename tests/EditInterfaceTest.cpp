@@ -4,7 +4,7 @@
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdInterFace_Edit.h"
 #include "settings/OdSettings.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 
 #include <wx/fdrepdlg.h>
 #include <wx/frame.h>

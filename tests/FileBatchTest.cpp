@@ -1,7 +1,7 @@
 #include "TestHarness.h"
 #include <wx/filename.h>
 #include "settings/OdSettings.h"
-#include "tree/OdFileBatch.h"
+#include "files/OdFileBatch.h"
 
 using testutil::ReadBytes;
 using testutil::TempDir;

@@ -1,7 +1,7 @@
 #include "TestHarness.h"
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "settings/OdSettings.h"
-#include "tree/OdFileNames.h"
+#include "files/OdFileNames.h"
 
 #include <set>
 

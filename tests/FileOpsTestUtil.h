@@ -8,7 +8,7 @@
 #include "pages/OdPanel.h"
 #include "platform/OdTrash.h"
 #include "settings/OdSettings.h"
-#include "tree/OdFileNames.h"
+#include "files/OdFileNames.h"
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeFileOps.h"
 

@@ -14,11 +14,11 @@
 #include "util/OdImageDecode.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
-#include "search/OdFindListCtrl.h"
-#include "search/OdFindTextCtrl.h"
-#include "search/OdFindTextDlg.h"
+#include "pages/OdFindListCtrl.h"
+#include "pages/OdFindTextCtrl.h"
+#include "pages/OdFindTextDlg.h"
 #include "settings/OdSettings.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>

@@ -3,13 +3,13 @@
 #include "PagesTestUtil.h"
 #include "TestHarness.h"
 
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 #include "frame/OndrelFrame.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
 #include "settings/OdSettings.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 #include "tree/OdTreeCtrl.h"
 
 #include <wx/button.h>

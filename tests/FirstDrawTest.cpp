@@ -1,6 +1,6 @@
 #include "TestHarness.h"
 #include "platform/OdFirstShow.h"
-#include "text/OdRichTextCtrl.h"
+#include "editors/OdRichTextCtrl.h"
 
 #include <wx/frame.h>
 

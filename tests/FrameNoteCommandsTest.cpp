@@ -8,7 +8,7 @@
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
 #include "settings/OdSettings.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 #include "tree/OdTreeCtrl.h"
 
 #include <wx/cmndata.h>

@@ -3,7 +3,7 @@
 #include "RunningWindowManager.h"
 #include "PagesTestUtil.h"
 #include "TestHarness.h"
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "frame/OdStatusThreads.h"
 #include "frame/OdWindowPlacement.h"
 #include "frame/OndrelFrame.h"

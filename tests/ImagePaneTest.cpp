@@ -3,7 +3,7 @@
 
 #include "ClipboardTestUtil.h"
 #include "FileOpsTestUtil.h"
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 #include "image/OdImageFit.h"
 #include "image/OdTextCtrlImage.h"
 #include "pages/OdI_TextCtrlImage.h"

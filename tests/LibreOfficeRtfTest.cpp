@@ -7,7 +7,7 @@
 #include "settings/OdSettings.h"
 #include "text/OdRtf.h"
 #include "text/OdRtfFile.h"
-#include "text/OdTextCtrlRich.h"
+#include "editors/OdRtfEditCtrl.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // the first start of an installed program, and what the command line asks to show or print.
 #include "TestHarness.h"
 #include "app/OdCommandLine.h"
-#include "app/OdPaths.h"
+#include "base/OdPaths.h"
 #include "pages/OdNotebook.h"
 #include "platform/OdFileTransfer.h"
 #include "settings/OdSettings.h"

@@ -1,5 +1,5 @@
 #include "TestHarness.h"
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 
 #include <wx/msgdlg.h>
 

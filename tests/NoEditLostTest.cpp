@@ -2,11 +2,11 @@
 // operations on the open note, failed saves, outside writers, signals and a killed program. Each
 // sequence runs with AutoSave on and off; questions are answered through the modal hooks.
 #include "FileOpsTestUtil.h"
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdRecovery.h"
 #include "platform/OdSignals.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 
 #include <wx/choicdlg.h>
 #include <wx/dir.h>

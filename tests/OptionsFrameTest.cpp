@@ -2,7 +2,7 @@
 // rebuilt from the first changed root on, and the notebook's right click.
 #include "OptionsTestUtil.h"
 #include "PagesTestUtil.h"
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 #include "frame/OndrelFrame.h"
 #include "options/OdOptDlg.h"
 #include "options/OdOptDlgColStr.h"
@@ -12,7 +12,7 @@
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdNotebook.h"
 #include "settings/OdSettings.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 
 #include <wx/bookctrl.h>
 #include <wx/radiobox.h>

@@ -1,7 +1,7 @@
 #include "FileAccessTestUtil.h"
 #include "PagesTestUtil.h"
 #include "TestHarness.h"
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 #include "frame/OndrelFrame.h"
 #include "options/OdOptDlgColStr.h"
 #include "pages/OdI_TextCtrl.h"
@@ -10,7 +10,7 @@
 #include "pages/OdPropertiesDlg.h"
 #include "pages/OdSplitWin.h"
 #include "settings/OdSettings.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 #include "tree/OdTreeCtrl.h"
 
 #include <wx/clipbrd.h>

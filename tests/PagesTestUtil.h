@@ -2,7 +2,7 @@
 // Helpers shared by the tree and page tests: building note folders, finding and clicking tree items,
 // and expectations for the program's dialogs.
 #include "TestHarness.h"
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "pages/OdPanel.h"
 #include "tree/OdMissingRootDlg.h"
 #include "tree/OdTreeCtrl.h"

@@ -4,10 +4,10 @@
 #include "TestHarness.h"
 #include "pages/OdI_TextCtrlRich.h"
 #include "settings/OdSettings.h"
-#include "text/OdPanelRich.h"
+#include "editors/OdPanelRich.h"
 #include "text/OdRtf.h"
 #include "text/OdRtfFile.h"
-#include "text/OdTextCtrlRich.h"
+#include "editors/OdRtfEditCtrl.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/clipbrd.h>
@@ -139,7 +139,7 @@ protected:
     wxFrame* frame = nullptr;
     std::unique_ptr<OdI_TextCtrlRich> editor;
     OdPanelRich* panel = nullptr;
-    OdTextCtrlRich* ctrl = nullptr;
+    OdRtfEditCtrl* ctrl = nullptr;
     wxUIActionSimulator sim;
     std::vector<int> keyUps;
 };

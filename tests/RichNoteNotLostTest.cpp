@@ -5,7 +5,7 @@
 #include "pages/OdRecovery.h"
 #include "text/OdRtf.h"
 #include "text/OdRtfFile.h"
-#include "text/OdTextCtrlRich.h"
+#include "editors/OdRtfEditCtrl.h"
 
 #include <wx/uiaction.h>
 
@@ -29,7 +29,7 @@ protected:
         WaitShown(frame);
     }
 
-    OdTextCtrlRich* Editor() const
+    OdRtfEditCtrl* Editor() const
     {
         auto* rich = dynamic_cast<OdI_TextCtrlRich*>(page->GetCurrentEditor());
         return rich ? rich->GetControl() : nullptr;
@@ -40,7 +40,7 @@ protected:
     {
         ClickItem(tree, Item("n.rtf"));
         ASSERT_TRUE(testutil::YieldUntil([&] { return Shown() == root + "/n.rtf" && Editor(); }));
-        OdTextCtrlRich* editor = Editor();
+        OdRtfEditCtrl* editor = Editor();
         ASSERT_EQ(editor->GetValue(), "Bold plain");
         editor->SetFocus();
         editor->GetView().SetSelection(4, 10);

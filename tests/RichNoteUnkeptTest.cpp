@@ -4,11 +4,11 @@
 // one, with its formatting (Japanese bold included), as LibreOffice reads it back.
 #include "FileOpsTestUtil.h"
 #include "LibreOfficeUtil.h"
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "pages/OdI_TextCtrlRich.h"
 #include "text/OdRtf.h"
 #include "text/OdRtfFile.h"
-#include "text/OdTextCtrlRich.h"
+#include "editors/OdRtfEditCtrl.h"
 #include "util/OdLimits.h"
 
 #include <wx/statusbr.h>
@@ -110,7 +110,7 @@ struct Note {
 
 class RichNoteUnkeptTest : public FileOpsTest {
 protected:
-    OdTextCtrlRich* Editor() const
+    OdRtfEditCtrl* Editor() const
     {
         auto* rich = dynamic_cast<OdI_TextCtrlRich*>(page->GetCurrentEditor());
         return rich ? rich->GetControl() : nullptr;
@@ -133,7 +133,7 @@ protected:
     // Real keys at the end of the note, each waited for.
     bool TypeAtEnd(const wxString& text)
     {
-        OdTextCtrlRich* editor = Editor();
+        OdRtfEditCtrl* editor = Editor();
         editor->SetFocus();
         if (!testutil::YieldUntil([&] { return editor->HasFocus(); }))
             return false;
@@ -174,7 +174,7 @@ protected:
             const std::string before = testutil::ReadBytes(path);
             settings->auto_save = true;
             Open(note.name);
-            OdTextCtrlRich* editor = Editor();
+            OdRtfEditCtrl* editor = Editor();
             if (!editor)
                 continue;
             const wxString shownBefore = editor->GetValue();
@@ -285,7 +285,7 @@ TEST_F(RichNoteUnkeptTest, AnUnreadableNoteShowsNothingOfTheNoteBefore)
     Open("first.rtf");
     ASSERT_TRUE(Editor()->GetValue().StartsWith("first words"));
     Open("big.rtf");
-    OdTextCtrlRich* editor = Editor();
+    OdRtfEditCtrl* editor = Editor();
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->GetValue(), "");
     EXPECT_FALSE(editor->IsEditable());

@@ -2,7 +2,7 @@
 // depends on real events.
 #include "TestHarness.h"
 
-#include "text/OdRichTextCtrl.h"
+#include "editors/OdRichTextCtrl.h"
 
 #include <wx/clipbrd.h>
 #include <wx/uiaction.h>

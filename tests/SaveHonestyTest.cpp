@@ -6,7 +6,7 @@
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdRecovery.h"
 #include "platform/OdSafeWrite.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 
 #include <wx/filename.h>
 #include <wx/stopwatch.h>

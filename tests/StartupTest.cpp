@@ -3,7 +3,7 @@
 #include "StartedProgram.h"
 #include "TestHarness.h"
 #include "app/OdCommandLine.h"
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "app/OndrelApp.h"
 #include "frame/OdHotKey.h"
 #include "frame/OdStatusThreads.h"

@@ -3,12 +3,12 @@
 #include "FileOpsTestUtil.h"
 #include "TagTestUtil.h"
 #include "canvas/OdTags.h"
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 #include "pages/OdI_Tags.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdRecovery.h"
 #include "platform/OdSignals.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 
 #include <filesystem>
 #include <wx/uiaction.h>

@@ -4,7 +4,7 @@
 #include "FileOpsTestUtil.h"
 #include "TagTestUtil.h"
 #include "canvas/OdTags.h"
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 #include "pages/OdI_Tags.h"
 #include "util/OdLimits.h"
 

@@ -3,11 +3,11 @@
 #include "PagesTestUtil.h"
 #include "TestHarness.h"
 
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 #include "pages/OdI_TextCtrl.h"
 #include "settings/OdSettings.h"
 #include "text/OdLineScan.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 #include "text/OdTextLink.h"
 
 #include <wx/filefn.h>

@@ -1,7 +1,7 @@
 #include "ClipboardTestUtil.h"
 #include "FileOpsTestUtil.h"
 #include "TestHarness.h"
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 #include "pages/OdInterFace_Edit.h"
 #include "platform/OdClipboardFiles.h"
 

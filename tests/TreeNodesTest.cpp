@@ -1,6 +1,6 @@
 #include "TestHarness.h"
 #include "platform/OdSafeWrite.h"
-#include "tree/OdFileKind.h"
+#include "files/OdFileKind.h"
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeItemData.h"
 

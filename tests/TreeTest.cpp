@@ -1,6 +1,6 @@
 #include "PagesTestUtil.h"
 #include "TestHarness.h"
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
 #include "settings/OdSettings.h"

@@ -1,7 +1,7 @@
 #include "ChildProcess.h"
 #include "FileOpsTestUtil.h"
 #include "TestHarness.h"
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 
 using namespace fileopstest;
 using pagestest::ExpectMessage;

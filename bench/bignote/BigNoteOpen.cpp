@@ -18,7 +18,7 @@
 #include "pages/OdI_TextCtrl.h"
 #include "platform/OdFirstShow.h"
 #include "settings/OdSettings.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>

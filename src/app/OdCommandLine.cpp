@@ -1,6 +1,6 @@
 #include "app/OdCommandLine.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

@@ -1,7 +1,7 @@
 #include "app/OdFindInFilesCommand.h"
 
-#include "app/OdMessages.h"
-#include "app/OdPaths.h"
+#include "base/OdMessages.h"
+#include "base/OdPaths.h"
 #include "find/OdFindEngine.h"
 #include "settings/OdSettings.h"
 

@@ -1,8 +1,8 @@
 #include "app/OndrelApp.h"
 
-#include "app/OdBitmaps.h"
-#include "app/OdMessages.h"
-#include "app/OdPaths.h"
+#include "base/OdBitmaps.h"
+#include "base/OdMessages.h"
+#include "base/OdPaths.h"
 #include "frame/OndrelFrame.h"
 #include "pages/OdNotebook.h"
 #include "platform/OdFirstShow.h"

@@ -1,6 +1,6 @@
 #include "canvas/OdTags.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "canvas/OdTagTextEditor.h"
 #include "platform/OdClipboardBitmap.h"
 #include "platform/OdClipboardFiles.h"

@@ -3,8 +3,8 @@
 #include "platform/OdFileRead.h"
 #include "settings/OdSettings.h"
 #include "text/OdRtfFile.h"
-#include "tree/OdFileKind.h"
-#include "tree/OdTreeEntries.h"
+#include "files/OdFileKind.h"
+#include "files/OdTreeEntries.h"
 #include "util/OdLimits.h"
 
 #include <algorithm>

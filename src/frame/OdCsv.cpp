@@ -1,7 +1,7 @@
 #include "frame/OdCsv.h"
 
-#include "app/OdMessages.h"
-#include "app/OdPaths.h"
+#include "base/OdMessages.h"
+#include "base/OdPaths.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>

@@ -1,6 +1,6 @@
 #include "frame/OdStatusThreads.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 
 #include <wx/log.h>
 

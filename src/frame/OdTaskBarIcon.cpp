@@ -1,6 +1,6 @@
 #include "frame/OdTaskBarIcon.h"
 
-#include "app/OdBitmaps.h"
+#include "base/OdBitmaps.h"
 
 #include <wx/frame.h>
 #include <wx/icon.h>

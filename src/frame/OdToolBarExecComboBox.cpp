@@ -1,6 +1,6 @@
 #include "frame/OdToolBarExecComboBox.h"
 
-#include "frame/OdMenus.h"
+#include "base/OdMenus.h"
 #include "settings/OdSettings.h"
 
 OdToolBarExecComboBox::OdToolBarExecComboBox(wxWindow* parent, OdSettings* settings)

@@ -1,6 +1,6 @@
 #include "image/OdTextCtrlImage.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "image/OdImageFit.h"
 #include "platform/OdFileRead.h"
 #include "util/OdImageDecode.h"

@@ -1,6 +1,6 @@
 #include "options/OdOptDlg.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "options/OdOptColorStrGridItem.h"
 #include "options/OdOptExecListItem.h"
 #include "options/OdOptListBox.h"

@@ -1,6 +1,6 @@
 #include "options/OdOptDlgColStr.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 
 #include <wx/button.h>
 #include <wx/colordlg.h>

@@ -1,6 +1,6 @@
 #include "options/OdOptDlgExec.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

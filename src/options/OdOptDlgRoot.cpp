@@ -1,6 +1,6 @@
 #include "options/OdOptDlgRoot.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 
 #include <wx/button.h>
 #include <wx/dirdlg.h>

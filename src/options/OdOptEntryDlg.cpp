@@ -1,6 +1,6 @@
 #include "options/OdOptEntryDlg.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>

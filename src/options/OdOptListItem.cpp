@@ -1,6 +1,6 @@
 #include "options/OdOptListItem.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "options/OdOptEntryDlg.h"
 
 #include <wx/textdlg.h>

@@ -1,6 +1,6 @@
 #include "options/OdOptRootItem.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "options/OdOptDlgRoot.h"
 
 #include <wx/filefn.h>

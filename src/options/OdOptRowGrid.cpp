@@ -1,6 +1,6 @@
 #include "options/OdOptRowGrid.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "options/OdOptColorStrGridItem.h"
 #include "options/OdOptExecListItem.h"
 #include "options/OdOptRootItem.h"

@@ -1,6 +1,6 @@
 #include "pages/OdI_DirCtrl.h"
 
-#include "search/OdFindTextDlg.h"
+#include "pages/OdFindTextDlg.h"
 
 #include <wx/intl.h>
 

@@ -1,14 +1,14 @@
 #include "pages/OdI_Tags.h"
 
-#include "app/OdBitmaps.h"
+#include "base/OdBitmaps.h"
 #include "canvas/OdPanelTags.h"
 #include "canvas/OdTags.h"
 #include "pages/OdI_TextCtrl.h"
 #include "settings/OdSettings.h"
-#include "text/OdTextCtrl.h"
-#include "tree/OdFileKind.h"
+#include "editors/OdTextCtrl.h"
+#include "files/OdFileKind.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "util/OdLimits.h"
 #include "util/OdShownName.h"
 

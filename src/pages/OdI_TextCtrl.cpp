@@ -1,13 +1,13 @@
 #include "pages/OdI_TextCtrl.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "find/OdPlainTextMatch.h"
-#include "frame/OdTemplate.h"
+#include "base/OdTemplate.h"
 #include "frame/OndrelFrame.h"
 #include "settings/OdSettings.h"
-#include "text/OdTextCtrl.h"
+#include "editors/OdTextCtrl.h"
 #include "text/OdTextFileToStr.h"
-#include "tree/OdFileKind.h"
+#include "files/OdFileKind.h"
 
 #include <wx/fdrepdlg.h>
 #include <wx/filefn.h>

@@ -2,7 +2,7 @@
 
 #include "image/OdTextCtrlImage.h"
 #include "settings/OdSettings.h"
-#include "tree/OdFileKind.h"
+#include "files/OdFileKind.h"
 
 OdI_TextCtrlImage::OdI_TextCtrlImage(wxWindow* parent, OdSettings* settings)
     : settings(settings), control(new OdTextCtrlImage(parent, [settings] { return settings->check_image_resize; }))

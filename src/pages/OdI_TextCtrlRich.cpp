@@ -2,12 +2,12 @@
 
 #include "pages/OdI_TextCtrl.h"
 #include "settings/OdSettings.h"
-#include "text/OdPanelRich.h"
+#include "editors/OdPanelRich.h"
 #include "text/OdRtf.h"
 #include "text/OdRtfFile.h"
-#include "text/OdTextCtrlRich.h"
+#include "editors/OdRtfEditCtrl.h"
 #include "text/OdTextSearch.h"
-#include "tree/OdFileKind.h"
+#include "files/OdFileKind.h"
 
 #include <wx/fdrepdlg.h>
 

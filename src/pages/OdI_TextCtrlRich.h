@@ -3,7 +3,7 @@
 
 class OdPanelRich;
 class OdSettings;
-class OdTextCtrlRich;
+class OdRtfEditCtrl;
 
 // The rich-text editor behind the editor interface: opens and saves RTF notes with their formats,
 // searches with the find dialog's text (wrapping with the status-line message), and answers file
@@ -13,7 +13,7 @@ public:
     OdI_TextCtrlRich(wxWindow* parent, OdSettings* settings);
 
     OdPanelRich* GetPanel() const { return panel; }
-    OdTextCtrlRich* GetControl() const { return control; }
+    OdRtfEditCtrl* GetControl() const { return control; }
 
     OdRet Open(const wxString& path) override;
     OdRet SaveTo(const wxString& path) override;
@@ -61,5 +61,5 @@ public:
 private:
     OdSettings* settings;
     OdPanelRich* panel;
-    OdTextCtrlRich* control;
+    OdRtfEditCtrl* control;
 };

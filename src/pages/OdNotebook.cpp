@@ -1,7 +1,7 @@
 #include "pages/OdNotebook.h"
 
-#include "app/OdMessages.h"
-#include "frame/OdMenus.h"
+#include "base/OdMessages.h"
+#include "base/OdMenus.h"
 #include "options/OdOptDlg.h"
 #include "pages/OdPanel.h"
 #include "platform/OdFileDropTarget.h"

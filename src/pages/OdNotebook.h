@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/OdProgramLauncher.h"
+#include "base/OdProgramLauncher.h"
 #include "pages/OdPanel.h"
 #include "util/OdRet.h"
 

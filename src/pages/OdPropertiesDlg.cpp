@@ -1,9 +1,9 @@
 #include "pages/OdPropertiesDlg.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "platform/OdFileMode.h"
 #include "platform/OdSafeWrite.h"
-#include "tree/OdFileKind.h"
+#include "files/OdFileKind.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

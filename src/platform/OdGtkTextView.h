@@ -1,5 +1,5 @@
 #pragma once
-#include "text/OdRtcTextBuffer.h"
+#include "util/OdRtcTextBuffer.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>

@@ -1,6 +1,6 @@
 #pragma once
 #include "text/OdRtcEditHistory.h"
-#include "text/OdRtcTextBuffer.h"
+#include "util/OdRtcTextBuffer.h"
 
 // The edit control's own undo history and the state that feeds it, kept apart from any window: it
 // works against an OdRtcTextBuffer and is told of the buffer's changes as an OdRtcBufferObserver.

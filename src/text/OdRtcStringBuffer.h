@@ -1,5 +1,5 @@
 #pragma once
-#include "text/OdRtcTextBuffer.h"
+#include "util/OdRtcTextBuffer.h"
 
 // An OdRtcTextBuffer held in memory, reporting its changes the way the text view does (delete, then
 // insert, each announced before it happens). Used where the history runs without a window.

@@ -1,5 +1,5 @@
 #pragma once
-#include "text/OdRtcTextBuffer.h"
+#include "util/OdRtcTextBuffer.h"
 
 #include <wx/string.h>
 

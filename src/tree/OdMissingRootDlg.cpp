@@ -1,6 +1,6 @@
 #include "tree/OdMissingRootDlg.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>

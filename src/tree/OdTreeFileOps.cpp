@@ -1,6 +1,6 @@
 #include "tree/OdTreeFileOps.h"
 
-#include "app/OdMessages.h"
+#include "base/OdMessages.h"
 #include "pages/OdInterFace_Edit.h"
 #include "pages/OdPanel.h"
 #include "platform/OdClipboardBitmap.h"
@@ -9,8 +9,8 @@
 #include "platform/OdFileTransfer.h"
 #include "platform/OdTrash.h"
 #include "settings/OdSettings.h"
-#include "tree/OdFileBatch.h"
-#include "tree/OdFileNames.h"
+#include "files/OdFileBatch.h"
+#include "files/OdFileNames.h"
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeItemData.h"
 #include "util/OdImageDecode.h"

@@ -2,7 +2,7 @@
 
 #include "platform/OdFileMode.h"
 #include "platform/OdSafeWrite.h"
-#include "tree/OdFileKind.h"
+#include "files/OdFileKind.h"
 #include "tree/OdTreeCtrl.h"
 
 const char* const OdNoNameLabel = "<Nothing>";
