@@ -1,6 +1,7 @@
 #include "TestHarness.h"
 #include "platform/OdSafeWrite.h"
 #include "files/OdFileKind.h"
+#include "files/OdNameOrder.h"
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeItemData.h"
 

@@ -48,13 +48,6 @@ private:
 // Shown parts of a damaged settings file: enough to find them, not a page of junk.
 constexpr size_t MaxUnreadPartsShown = 8;
 
-const char* const sharedBitmapFiles[] = {
-    "ToolBarImage.bmp",     "rich_bold.bmp",          "rich_italic.bmp",         "rich_under.bmp",
-    "rich_colpen.bmp",      "rich_marker.bmp",        "odz_arrow_16x16.bmp",     "text_file_16x16.bmp",
-    "odz_connect_16x16.bmp", "odz_arrow_16x16s.bmp",  "text_file_16x16s.bmp",    "odz_image_16x16s.bmp",
-    "odz_connect_16x16s.bmp", "odz_colline_16x16.bmp", "odz_colback_16x16.bmp",
-};
-
 }  // namespace
 
 // clang-format off
@@ -63,8 +56,6 @@ wxBEGIN_EVENT_TABLE(OndrelApp, wxApp)
     EVT_END_SESSION(OndrelApp::OnEndSession)
 wxEND_EVENT_TABLE()
 // clang-format on
-
-OndrelApp* OdGetApp() { return dynamic_cast<OndrelApp*>(wxTheApp); }
 
 OndrelApp::OndrelApp() = default;
 
@@ -97,7 +88,6 @@ bool OndrelApp::OnInit()
         settingsFolder = locations.settingsFolder;
     }
     settings = std::make_unique<OdSettings>(settingsFolder);
-    LoadSharedBitmaps();
 
     if (settings->check_double_exec) {
         instance = std::make_unique<OdInstanceChannel>(InstanceName());
@@ -197,19 +187,6 @@ int OndrelApp::OnExit()
     return wxApp::OnExit();
 }
 
-void OndrelApp::LoadSharedBitmaps()
-{
-    for (const char* file : sharedBitmapFiles)
-        sharedBitmaps[file] = OdLoadFilesBitmap(file);
-}
-
-const wxBitmap& OndrelApp::GetSharedBitmap(const wxString& name) const
-{
-    static const wxBitmap invalid;
-    auto it = sharedBitmaps.find(name);
-    return it == sharedBitmaps.end() ? invalid : it->second;
-}
-
 void OndrelApp::OnQueryEndSession(wxCloseEvent& event)
 {
     if (!frame)
@@ -220,33 +197,3 @@ void OndrelApp::OnQueryEndSession(wxCloseEvent& event)
 }
 
 void OndrelApp::OnEndSession(wxCloseEvent&) {}
-
-wxFont OndrelApp::GetEditorFont() const { return settings->font; }
-int OndrelApp::GetTabWidth() const { return settings->tab_width; }
-int OndrelApp::GetEditMargin() const { return settings->edit_margin; }
-wxString OndrelApp::GetLineSpace() const { return settings->line_space; }
-bool OndrelApp::IsBackColorSet() const { return settings->set_back_color_chk; }
-wxColour OndrelApp::GetBackColor() const { return settings->back_color; }
-wxColour OndrelApp::GetUnderColor() const
-{
-    return settings->check_edit_under_color ? settings->under_color : wxColour();
-}
-bool OndrelApp::IsAutoIndent() const { return settings->check_auto_indent; }
-bool OndrelApp::IsImageResize() const { return settings->check_image_resize; }
-bool OndrelApp::IsOdzEnabled() const { return settings->check_extodz_enable; }
-
-void OndrelApp::ShowStatusMessage(const wxString& text)
-{
-    if (frame)
-        frame->ShowStatusMessage(text, 1000);
-}
-
-bool OndrelApp::IsFrameActive() const { return frame && frame->IsActive(); }
-
-void OndrelApp::AppendInsertMenu(wxMenu* menu)
-{
-    if (frame)
-        frame->AppendInsertMenu(menu);
-}
-
-bool OndrelApp::IsTreeLabelIdle() const { return !frame || frame->GetNotebook()->IsTreeLabelIdle(); }

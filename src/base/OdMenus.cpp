@@ -15,6 +15,17 @@ struct Entry {
     bool check = false;
 };
 
+struct MenuLabels {
+    const void* holder = nullptr;
+    OdLabelLookup lookUp;
+};
+
+MenuLabels& CurrentMenuLabels()
+{
+    static MenuLabels labels;
+    return labels;
+}
+
 int FindAcceleratorIn(const wxMenu* menu, int modifiers, int keyCode)
 {
     for (const wxMenuItem* item : menu->GetMenuItems()) {
@@ -42,6 +53,23 @@ void AppendEntries(wxMenu* menu, std::initializer_list<Entry> entries, const OdL
 }
 
 }  // namespace
+
+void OdSetMenuLabels(const void* holder, OdLabelLookup lookUp)
+{
+    CurrentMenuLabels() = MenuLabels{holder, std::move(lookUp)};
+}
+
+void OdClearMenuLabels(const void* holder)
+{
+    if (CurrentMenuLabels().holder == holder)
+        CurrentMenuLabels() = MenuLabels{};
+}
+
+wxString OdMenuLabel(int messageId)
+{
+    const MenuLabels& labels = CurrentMenuLabels();
+    return labels.lookUp ? labels.lookUp(messageId) : OdMsg(messageId);
+}
 
 void OdAppendInsertItems(wxMenu* menu, const OdLabelLookup& lookUp)
 {

@@ -23,6 +23,13 @@ enum OdCommand {
 // Gives the label to use for a message (through the shortcut table where the menus say so).
 using OdLabelLookup = std::function<wxString(int messageId)>;
 
+// The labels menus show outside the menu bar (the editors' context menus): the holder's lookup
+// while one is set (the frame's, through the shortcut table), else the message table's. The holder
+// clears its lookup before it goes.
+void OdSetMenuLabels(const void* holder, OdLabelLookup lookUp);
+void OdClearMenuLabels(const void* holder);
+wxString OdMenuLabel(int messageId);
+
 struct OdMenuChecks {
     bool autoSave = false;
     bool toolBar = true;

@@ -1,7 +1,6 @@
 #include "editors/OdEditorMenu.h"
 
 #include "base/OdMessages.h"
-#include "app/OndrelApp.h"
 #include "base/OdMenus.h"
 
 #include <wx/menu.h>
@@ -20,10 +19,7 @@ std::unique_ptr<wxMenu> OdMakeEditorMenu(bool withColourString)
     if (withColourString)
         menu->Append(CMD_ADD_COLOR_STRING, OdMsg(74));
     auto* insert = new wxMenu;
-    if (OndrelApp* app = OdGetApp())
-        app->AppendInsertMenu(insert);
-    else
-        OdAppendInsertItems(insert, [](int id) { return OdMsg(id); });
+    OdAppendInsertItems(insert, OdMenuLabel);
     menu->AppendSubMenu(insert, OdMsg(26));
     return menu;
 }

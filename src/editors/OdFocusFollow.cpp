@@ -1,19 +1,24 @@
 #include "editors/OdFocusFollow.h"
 
-#include "app/OndrelApp.h"
-
 #include <wx/toplevel.h>
+#include <wx/treectrl.h>
+
+namespace {
+
+// A tree's label is being edited: its edit control, a child of the tree, has the focus. Taking the
+// focus away would end the edit.
+bool IsEditingTreeLabel()
+{
+    const wxWindow* focus = wxWindow::FindFocus();
+    return focus && wxDynamicCast(focus->GetParent(), wxTreeCtrl);
+}
+
+}  // namespace
 
 void OdFocusFollow::OnMotion(wxWindow* editor, const wxPoint& pt)
 {
-    bool follow = false;
-    if (OndrelApp* app = OdGetApp()) {
-        follow = app->IsFrameActive() && app->IsTreeLabelIdle();
-    } else {
-        auto* top = wxDynamicCast(wxGetTopLevelParent(editor), wxTopLevelWindow);
-        follow = top && top->IsActive();
-    }
-    if (!follow)
+    auto* top = wxDynamicCast(wxGetTopLevelParent(editor), wxTopLevelWindow);
+    if (!top || !top->IsActive() || IsEditingTreeLabel())
         return;
     if (editor->HasFocus()) {
         unfocusedMotion = wxPoint(-1, -1);

@@ -1,7 +1,6 @@
 #include "editors/OdPanelRich.h"
 
 #include "base/OdBitmaps.h"
-#include "app/OndrelApp.h"
 #include "editors/OdRtfEditCtrl.h"
 
 #include <wx/bmpbuttn.h>
@@ -26,11 +25,6 @@ const ButtonPlace kButtons[5] = {
 
 wxBitmap ButtonBitmap(const char* name)
 {
-    if (OndrelApp* app = OdGetApp()) {
-        const wxBitmap& shared = app->GetSharedBitmap(name);
-        if (shared.IsOk())
-            return shared;
-    }
     wxBitmap loaded = OdLoadFilesBitmap(name);
     // A missing bitmap file leaves an empty button of the strip's size rather than no button.
     return loaded.IsOk() ? loaded : wxBitmap(20, 16);

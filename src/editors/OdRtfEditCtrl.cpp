@@ -1,8 +1,8 @@
 #include "editors/OdRtfEditCtrl.h"
 
 #include "base/OdMessages.h"
-#include "app/OndrelApp.h"
 #include "base/OdMenus.h"
+#include "base/OdStatusLine.h"
 #include "platform/OdSafeWrite.h"
 #include "settings/OdSettings.h"
 #include "text/OdBlockIndent.h"
@@ -221,8 +221,7 @@ void OdRtfEditCtrl::OnKeyWhileHeld()
         }
         return;
     }
-    if (OndrelApp* app = OdGetApp())
-        app->ShowStatusMessage(GetLoadNoticeText());
+    OdTellStatus(this, GetLoadNoticeText());
 }
 
 // ---------------------------------------------------------------------------------------------

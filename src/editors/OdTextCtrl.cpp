@@ -1,9 +1,9 @@
 #include "editors/OdTextCtrl.h"
 
 #include "base/OdMessages.h"
-#include "app/OndrelApp.h"
 #include "base/OdMenus.h"
 #include "base/OdShell.h"
+#include "base/OdStatusLine.h"
 #include "settings/OdSettings.h"
 #include "editors/OdEditingKey.h"
 #include "editors/OdEditorMenu.h"
@@ -27,12 +27,6 @@
 #include <utility>
 
 namespace {
-
-const OdSettings& SettingsOf(const OdSettings* handed)
-{
-    OndrelApp* app = OdGetApp();
-    return app && app->GetSettings() ? *app->GetSettings() : *handed;
-}
 
 wxColour UnderlineColourOf(const OdSettings& s)
 {
@@ -59,7 +53,7 @@ wxEND_EVENT_TABLE()
 // Automatic link detection is left out: it breaks pasting over a selection on GTK, and the
 // double-click handling finds links anyway.
 OdTextCtrl::OdTextCtrl(wxWindow* parent, OdSettings* settings)
-    : OdRichTextCtrl(parent, wxID_ANY, wxColour(0, 0, 127), *wxWHITE, UnderlineColourOf(SettingsOf(settings)),
+    : OdRichTextCtrl(parent, wxID_ANY, wxColour(0, 0, 127), *wxWHITE, UnderlineColourOf(*settings),
                      wxTE_MULTILINE | wxTE_RICH2 | wxTE_NOHIDESEL | wxTE_PROCESS_TAB | wxVSCROLL |
                          wxALWAYS_SHOW_SB | wxBORDER_STATIC),
       settings(settings)
@@ -72,7 +66,7 @@ OdTextCtrl::OdTextCtrl(wxWindow* parent, OdSettings* settings)
 
 OdTextCtrl::~OdTextCtrl() = default;
 
-const OdSettings& OdTextCtrl::Settings() const { return SettingsOf(settings); }
+const OdSettings& OdTextCtrl::Settings() const { return *settings; }
 
 // ---------------------------------------------------------------------------------------------
 // Files
@@ -274,8 +268,7 @@ void OdTextCtrl::OnKeyWhileHeld(wxKeyEvent& event)
         }
         return;
     }
-    if (OndrelApp* app = OdGetApp())
-        app->ShowStatusMessage(GetLoadNoticeText());
+    OdTellStatus(this, GetLoadNoticeText());
 }
 
 void OdTextCtrl::MoveCaretToRow(long rowStart)

@@ -1,7 +1,5 @@
 #include "files/OdFileKind.h"
 
-#include "app/OndrelApp.h"
-
 namespace {
 
 // The text after the last dot of the path's file name; empty when the name has no dot.
@@ -29,12 +27,6 @@ FileKind GetFileKind(const wxString& path, bool odzEnabled)
     if (odzEnabled && ext.IsSameAs("odz", false))
         return KindOdz;
     return KindText;
-}
-
-FileKind GetFileKind(const wxString& path)
-{
-    OndrelApp* app = OdGetApp();
-    return GetFileKind(path, app ? app->IsOdzEnabled() : true);
 }
 
 bool IsImageFile(const wxString& path)

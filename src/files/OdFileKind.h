@@ -16,8 +16,6 @@ enum FileKind : int32_t {
 // "bmp", "png", "rtf" (any letter case) give their kinds; "odz" is a tag file only while tag files are
 // enabled; everything else, a name without a dot included, is plain text.
 FileKind GetFileKind(const wxString& path, bool odzEnabled);
-// The same, with the application's tag-file setting (enabled when no application runs).
-FileKind GetFileKind(const wxString& path);
 
 // A BMP or PNG file.
 bool IsImageFile(const wxString& path);

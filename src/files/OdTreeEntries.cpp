@@ -2,7 +2,7 @@
 
 #include "platform/OdSafeWrite.h"
 #include "settings/OdSettings.h"
-#include "tree/OdTreeItemData.h"
+#include "files/OdNameOrder.h"
 
 #include <algorithm>
 

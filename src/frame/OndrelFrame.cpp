@@ -5,6 +5,7 @@
 #include "base/OdPaths.h"
 #include "base/OdProgramLauncher.h"
 #include "base/OdShell.h"
+#include "base/OdStatusLine.h"
 #include "frame/OdHotKey.h"
 #include "frame/OdStatusThreads.h"
 #include "frame/OdTaskBarIcon.h"
@@ -129,6 +130,7 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxRe
     statusSink = std::make_shared<OdStatusSink>(
         [this](std::function<void()> fn) { CallAfter(std::move(fn)); },
         [this](int field, const wxString& text) { SetStatusText(text, field); });
+    Bind(OdEVT_STATUS_TEXT, &OndrelFrame::OnStatusText, this);
     if (settings->disp_no_task)
         trayIcon = new OdTaskBarIcon(this);
     // The clock also gives the icon back to a tray that lost it (a restarted desktop panel).
@@ -156,6 +158,7 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxRe
     checks.autoSave = settings->auto_save;
     checks.toolBar = settings->show_toolbar;
     SetMenuBar(OdBuildMenuBar([this](int id) { return GetMenuLabel(id); }, checks));
+    OdSetMenuLabels(this, [this](int id) { return GetMenuLabel(id); });
     wxAcceleratorEntry keys[2];
     keys[0].Set(wxACCEL_CTRL, WXK_LEFT, CMD_FOCUS_TREE);
     keys[1].Set(wxACCEL_CTRL, WXK_RIGHT, CMD_FOCUS_EDITOR);
@@ -176,6 +179,7 @@ OndrelFrame::~OndrelFrame()
     if (timeThread)
         timeThread->Stop();
     RemoveTrayIcon();
+    OdClearMenuLabels(this);
     if (OdGetMessageParent() == this)
         OdSetMessageParent(nullptr);
 }
@@ -190,9 +194,13 @@ void OndrelFrame::ShowStatusMessage(const wxString& text, int durationMs)
     OdStartStatusMessage(statusSink, text, durationMs);
 }
 
-void OndrelFrame::AppendInsertMenu(wxMenu* menu)
+void OndrelFrame::OnStatusText(wxCommandEvent& event)
 {
-    OdAppendInsertItems(menu, [this](int id) { return GetMenuLabel(id); });
+    const int field = event.GetInt();
+    if (event.GetExtraLong() > 0)
+        ShowStatusMessage(event.GetString(), static_cast<int>(event.GetExtraLong()));
+    else if (GetStatusBar() && field >= 0 && field < GetStatusBar()->GetFieldsCount())
+        SetStatusText(event.GetString(), field);
 }
 
 bool OndrelFrame::IsToolBarShown() const { return toolBar && toolBar->IsShown(); }

@@ -31,7 +31,6 @@ public:
     wxString GetMenuLabel(int messageId);
     // Shows a text in status field 0 for a while (worker thread; never touches a destroyed frame).
     void ShowStatusMessage(const wxString& text, int durationMs);
-    void AppendInsertMenu(wxMenu* menu);
     OdNotebook* GetNotebook() const { return notebook; }
     OdProgramLauncher* GetLauncher() const { return launcher.get(); }
     bool IsToolBarShown() const;
@@ -61,6 +60,7 @@ public:
 
 private:
     OndrelFrame(const wxString& title, OdSettings* settings, const wxRect& placed, long style);
+    void OnStatusText(wxCommandEvent& event);
     void BuildToolBar();
     void ApplyBackground();
     void RemoveScratchFolders();

@@ -3,7 +3,7 @@
 #include "base/OdMessages.h"
 #include "find/OdPlainTextMatch.h"
 #include "base/OdTemplate.h"
-#include "frame/OndrelFrame.h"
+#include "base/OdStatusLine.h"
 #include "settings/OdSettings.h"
 #include "editors/OdTextCtrl.h"
 #include "text/OdTextFileToStr.h"
@@ -24,8 +24,7 @@ const wxColour defaultFindBackground(192, 192, 192);
 
 void OdShowSearchWrapMessage(wxWindow* within)
 {
-    if (auto* frame = dynamic_cast<OndrelFrame*>(wxGetTopLevelParent(within)))
-        frame->ShowStatusMessage(OdMsg(81), 1000);
+    OdTellStatus(within, OdMsg(81));
 }
 
 OdI_TextCtrl::OdI_TextCtrl(wxWindow* parent, OdSettings* settings)

@@ -2,6 +2,7 @@
 
 #include "base/OdMessages.h"
 #include "base/OdMenus.h"
+#include "base/OdStatusLine.h"
 #include "options/OdOptDlg.h"
 #include "pages/OdPanel.h"
 #include "platform/OdFileDropTarget.h"
@@ -11,22 +12,9 @@
 #include "tree/OdTreeFileOps.h"
 #include "tree/OdTreeItemData.h"
 
-#include <wx/frame.h>
 #include <wx/settings.h>
-#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-
-namespace {
-
-void SetStatusField0(wxWindow* within, const wxString& text)
-{
-    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(within));
-    if (frame && frame->GetStatusBar())
-        frame->GetStatusBar()->SetStatusText(text, 0);
-}
-
-}  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(OdNotebook, wxNotebook)
@@ -47,7 +35,7 @@ OdNotebook::OdNotebook(wxWindow* parent, OdSettings* settings)
 void OdNotebook::BuildPages(size_t start)
 {
     wxBusyCursor busy;
-    SetStatusField0(this, OdMsg(82));
+    OdTellStatusField(this, OdStatusField::Message, OdMsg(82));
     while (GetPageCount() > start)
         DeletePage(GetPageCount() - 1);
     for (size_t i = start; i < settings->GetRootCount(); ++i) {
@@ -55,7 +43,7 @@ void OdNotebook::BuildPages(size_t start)
         settings->GetRoot(i, name, path);
         AddPage(new OdPanel(this, settings, i), name, false);
     }
-    SetStatusField0(this, OdMsg(1));
+    OdTellStatusField(this, OdStatusField::Message, OdMsg(1));
 }
 
 OdPanel* OdNotebook::GetPanel(size_t index) const
@@ -97,7 +85,7 @@ void OdNotebook::OfferRecoveries()
     OdRecovery& recovery = GetPanel(0)->GetRecovery();
     const wxString notice = recovery.TakeNotice();
     if (!notice.empty())
-        SetStatusField0(this, notice.BeforeFirst('\n'));
+        OdTellStatusField(this, OdStatusField::Message, notice.BeforeFirst('\n'));
     for (const OdRecoveredText& offer : recovery.Offers()) {
         OdPanel* owner = nullptr;
         for (size_t i = 0; i < GetPageCount() && !owner; ++i) {

@@ -7,7 +7,7 @@
 #include "base/OdTemplate.h"
 #include "base/OdMenus.h"
 #include "base/OdShell.h"
-#include "frame/OndrelFrame.h"
+#include "base/OdStatusLine.h"
 #include "pages/OdI_DirCtrl.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdI_TextCtrlImage.h"
@@ -46,13 +46,6 @@ public:
     SaveInProgress& operator=(const SaveInProgress&) = delete;
 };
 
-void ShowStatusText(wxWindow* within, const wxString& text, int durationMs = 1000)
-{
-    if (auto* frame = dynamic_cast<OndrelFrame*>(wxGetTopLevelParent(within)))
-        frame->ShowStatusMessage(text, durationMs);
-}
-
-void ShowStatus(wxWindow* within, int message) { ShowStatusText(within, OdMsg(message)); }
 
 // `candidate` is `path` itself or lies below it.
 bool IsAtOrBelow(const wxString& candidate, const wxString& path)
@@ -73,8 +66,8 @@ void TellLoadNotice(wxWindow* within, const OdLoadNotice& notice)
         return;
     if (notice.isError)
         OdMessageBoxText(notice.id, notice.text, wxOK);
-    else if (auto* frame = dynamic_cast<OndrelFrame*>(wxGetTopLevelParent(within)))
-        frame->ShowStatusMessage(notice.text, 5000);
+    else
+        OdTellStatus(within, notice.text, 5000);
 }
 
 }  // namespace
@@ -376,7 +369,7 @@ OdSaveOutcome OdPanel::ResolveConflict(OdInterFace_Edit* editor, OdSaveAsk ask, 
     if (ask == OdSaveAsk::Nobody)
         recovery.LeaveNotice(notice);
     else
-        ShowStatusText(this, notice, 5000);
+        OdTellStatus(this, notice, 5000);
     RevertToDisk();
     return OdSaveOutcome::Saved;
 }
@@ -453,7 +446,7 @@ OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
         if (ask == OdSaveAsk::User)
             OdMessageBoxText(110, OdMsg(110) + "\n" + OdShownName(DocumentKey()) + (reason.empty() ? "" : "\n" + reason), wxOK);
         else if (ask == OdSaveAsk::Quiet)
-            ShowStatusText(this, OdMsg(110) + " " + OdShownName(DocumentKey()) + (reason.empty() ? "" : " " + reason), 5000);
+            OdTellStatus(this, OdMsg(110) + " " + OdShownName(DocumentKey()) + (reason.empty() ? "" : " " + reason), 5000);
         return OdSaveOutcome::Failed;
     }
     documentStamp = OdStampOf(documentPath);
@@ -463,9 +456,9 @@ OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
     editor->TakeSavedSnapshot();
     // A save that could not go through a temporary file says so, even when nobody asked for a word.
     if (report.inPlace)
-        ShowStatusText(this, wxString::Format(OdMsg(289), OdShownName(documentPath)), 5000);
+        OdTellStatus(this, wxString::Format(OdMsg(289), OdShownName(documentPath)), 5000);
     else if (withStatusMessage)
-        ShowStatus(this, 80);
+        OdTellStatus(this, OdMsg(80));
     if (currentItem && currentItem->origin == OriginNewText)
         currentItem->origin = OriginFile;
     Refresh();

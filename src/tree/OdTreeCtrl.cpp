@@ -4,6 +4,7 @@
 #include "base/OdBitmaps.h"
 #include "base/OdMessages.h"
 #include "base/OdMenus.h"
+#include "base/OdStatusLine.h"
 #include "pages/OdPanel.h"
 #include "platform/OdClipboardFiles.h"
 #include "settings/OdSettings.h"
@@ -14,11 +15,9 @@
 #include "tree/OdTreeFileOps.h"
 
 #include <wx/filename.h>
-#include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -238,10 +237,7 @@ int OdTreeCtrl::OnCompareItems(const wxTreeItemId& item1, const wxTreeItemId& it
 
 void OdTreeCtrl::SetReadOnlyIndicator(const wxString& text)
 {
-    auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this));
-    wxStatusBar* status = frame ? frame->GetStatusBar() : nullptr;
-    if (status && status->GetFieldsCount() > 1)
-        status->SetStatusText(text, 1);
+    OdTellStatusField(this, OdStatusField::ReadOnly, text);
 }
 
 bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)

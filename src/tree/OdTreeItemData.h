@@ -68,10 +68,8 @@ public:
     wxString folder;
 };
 
-// Tree order of two items: folders before files, then names by UTF-16 code units (case-sensitive,
-// no locale); a name that is a prefix of the other comes first. Negative, 0 or positive.
+// Tree order of two items: folders before files, then names (OdCompareNames). Negative, 0 or positive.
 int OdCompareItems(const OdTreeItemData& a, const OdTreeItemData& b);
-int OdCompareNames(const wxString& a, const wxString& b);
 
 // The icon of a file item by its name's kind and the item's read-only state (images have no
 // read-only icon). Folders use IconFolder / IconFolderOpen instead.
