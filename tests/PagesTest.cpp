@@ -123,7 +123,7 @@ TEST_F(PagesTest, PagesHoldTheRootsAndSelectingAFileOpensIt)
     EXPECT_TRUE(Editor()->IsEditable());
     EXPECT_FALSE(Page()->GetCurrentEditor()->HasChanges());
     EXPECT_EQ(Page()->GetPathLine()->GetValue(), notes + "/a.txt");
-    EXPECT_EQ(Page()->GetCurrentItem(), Tree()->GetItemDataOf(Item(notes + "/a.txt")));
+    EXPECT_EQ(Page()->GetOpenItem(), Tree()->GetItemDataOf(Item(notes + "/a.txt")));
 
     // A folder shows the folder pane listing its direct contents.
     Select(notes);
@@ -139,7 +139,7 @@ TEST_F(PagesTest, PagesHoldTheRootsAndSelectingAFileOpensIt)
     EXPECT_EQ(list->GetItemText(1, 2), "alpha");
     EXPECT_EQ(list->GetItemText(2, 2), "bravo");
     // The document last opened stays the page's current item.
-    EXPECT_EQ(Page()->GetCurrentItem(), Tree()->GetItemDataOf(Item(notes + "/a.txt")));
+    EXPECT_EQ(Page()->GetOpenItem(), Tree()->GetItemDataOf(Item(notes + "/a.txt")));
 
     // Reopening restores the caret where the user left it during this run.
     Select(notes + "/a.txt");

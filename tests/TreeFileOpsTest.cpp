@@ -394,6 +394,37 @@ TEST_F(FileOpsTest, ARenameToAnotherExtensionReopensTheOpenDocument)
     EXPECT_EQ(Shown(), root + "/a.md") << "the path line goes on showing the open document";
 }
 
+// Where the user was in a note survives its moves: a rename keeps its item, a drag builds the item
+// anew in the target folder; coming back to the note from another one finds the caret where it was.
+TEST_F(FileOpsTest, TheCaretOfAMovedNoteComesBackAtItsNewPlace)
+{
+    Build();
+    Select("a.txt");
+    page->GetCurrentEditor()->SetCaretPos(3);
+    ASSERT_TRUE(tree->FileOps().RenameItem(Item("a.txt"), "r.txt"));
+    Select("b.txt");
+    Select("r.txt");
+    EXPECT_EQ(page->GetCurrentEditor()->GetCaretPos(), 3);
+
+    page->GetCurrentEditor()->SetCaretPos(2);
+    tree->FileOps().MoveByDrag({Item("r.txt")}, Item("sub"), false);
+    ASSERT_EQ(page->GetDocumentPath(), root + "/sub/r.txt");
+    EXPECT_EQ(page->GetCurrentEditor()->GetCaretPos(), 2) << "reopened at its new place where it was";
+    Select("b.txt");
+    Select("sub/r.txt");
+    EXPECT_EQ(page->GetCurrentEditor()->GetCaretPos(), 2);
+
+    // A note that went is forgotten: one made again under its name starts at the top.
+    page->GetCurrentEditor()->SetCaretPos(4);
+    Select("b.txt");
+    Select("sub/r.txt");
+    wxTEST_DIALOG(Command(CMD_ERASE), ExpectEraseQuestion({{"r.txt", false}}, wxID_YES));
+    testutil::WriteBytes(root + "/sub/r.txt", "again\n");
+    tree->RefreshItem(Item("sub"));
+    Select("sub/r.txt");
+    EXPECT_EQ(page->GetCurrentEditor()->GetCaretPos(), 0);
+}
+
 TEST_F(FileOpsTest, RenameCommandNeedsAnItem)
 {
     Build();

@@ -108,9 +108,6 @@ TEST(TreeNodes, ItemDataForms)
 
     OdTreeItemData file(true, "/r/a.txt", "a.txt", false, OriginFile);
     EXPECT_EQ(file.GetPath(), "/r/a.txt");
-    EXPECT_EQ(file.caretPos, 0);
-    EXPECT_EQ(file.scrollY, 0);
-    EXPECT_EQ(file.scrollX, 0);
     EXPECT_EQ(file.cutFrom, nullptr);
 
     OdTreeItemDataNoName fresh("/r/sub");

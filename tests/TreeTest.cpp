@@ -240,7 +240,7 @@ TEST_F(TreeTest, RestoresExpandedFoldersAndTheOpenFile)
     wxTreeItemId f2 = FindItem(tree, root + "/folderA/level2/f2.txt");
     EXPECT_EQ(tree->GetCurrentItem(), f2);
     OdPanel* page = notebook->GetPanel(0);
-    EXPECT_EQ(page->GetCurrentItem(), tree->GetItemDataOf(f2));
+    EXPECT_EQ(page->GetOpenItem(), tree->GetItemDataOf(f2));
     EXPECT_EQ(page->GetPathLine()->GetValue(), root + "/folderA/level2/f2.txt");
     EXPECT_EQ(page->GetCurrentEditor()->GetText(), "folderA/level2/f2.txt\n");
 

@@ -8,9 +8,9 @@
 #include "platform/OdFirstShow.h"
 #include "platform/OdInstanceChannel.h"
 #include "platform/OdSignals.h"
-#include "util/OdImageDecode.h"
 #include "settings/OdSettings.h"
 #include "tags/OdTagCanvas.h"
+#include "util/OdImageDecode.h"
 
 #include <wx/filefn.h>
 #include <wx/modalhook.h>

@@ -1,7 +1,7 @@
 #include "editors/OdEditorMenu.h"
 
-#include "base/OdMessages.h"
 #include "base/OdMenus.h"
+#include "base/OdMessages.h"
 
 #include <wx/menu.h>
 

@@ -1,12 +1,12 @@
 #pragma once
+#include "editors/wxMoreRichTextCtrlColor.h"
 #include "platform/OdGtkTextView.h"
 #include "settings/OdColorStrEntry.h"
 #include "text/OdPatternColourer.h"
-#include "text/OdRtcRepaintTracker.h"
 #include "text/OdRtcEditRecorder.h"
+#include "text/OdRtcRepaintTracker.h"
 #include "text/OdRtcUnderLine.h"
 #include "text/OdTextSearch.h"
-#include "editors/wxMoreRichTextCtrlColor.h"
 
 #include <wx/textctrl.h>
 #include <wx/timer.h>

@@ -1,17 +1,17 @@
 #include "editors/OdRtfEditCtrl.h"
 
-#include "base/OdMessages.h"
 #include "base/OdMenus.h"
+#include "base/OdMessages.h"
 #include "base/OdStatusLine.h"
-#include "platform/OdSafeWrite.h"
-#include "settings/OdSettings.h"
-#include "text/OdBlockIndent.h"
 #include "editors/OdEditingKey.h"
 #include "editors/OdEditorMenu.h"
 #include "editors/OdParagraphJump.h"
 #include "editors/OdRichTextCtrl.h"
-#include "text/OdRtfFile.h"
 #include "editors/OdTextDropTarget.h"
+#include "platform/OdSafeWrite.h"
+#include "settings/OdSettings.h"
+#include "text/OdBlockIndent.h"
+#include "text/OdRtfFile.h"
 #include "util/OdLimits.h"
 
 #include <wx/clipbrd.h>

@@ -1,7 +1,7 @@
 #pragma once
+#include "editors/OdFocusFollow.h"
 #include "platform/OdGtkTextFormat.h"
 #include "platform/OdGtkTextView.h"
-#include "editors/OdFocusFollow.h"
 #include "text/OdRichEdit.h"
 #include "text/OdRtcUnderLine.h"
 #include "text/OdRtf.h"

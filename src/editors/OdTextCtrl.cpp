@@ -1,19 +1,19 @@
 #include "editors/OdTextCtrl.h"
 
-#include "base/OdMessages.h"
 #include "base/OdMenus.h"
+#include "base/OdMessages.h"
 #include "base/OdShell.h"
 #include "base/OdStatusLine.h"
-#include "settings/OdSettings.h"
 #include "editors/OdEditingKey.h"
 #include "editors/OdEditorMenu.h"
 #include "editors/OdFocusFollow.h"
-#include "text/OdLineScan.h"
 #include "editors/OdParagraphJump.h"
 #include "editors/OdTextDropTarget.h"
+#include "files/OdFileKind.h"
+#include "settings/OdSettings.h"
+#include "text/OdLineScan.h"
 #include "text/OdTextFile.h"
 #include "text/OdTextLink.h"
-#include "files/OdFileKind.h"
 #include "util/OdLimits.h"
 
 #include <wx/filefn.h>

@@ -1,7 +1,7 @@
 #pragma once
-#include "text/OdCharCode.h"
 #include "editors/OdFocusFollow.h"
 #include "editors/OdRichTextCtrl.h"
+#include "text/OdCharCode.h"
 #include "text/OdTextFile.h"
 #include "text/OdTextLink.h"
 #include "util/OdRet.h"

@@ -1,8 +1,8 @@
 #include "files/OdFileBatch.h"
 
+#include "files/OdFileNames.h"
 #include "platform/OdFileTransfer.h"
 #include "settings/OdSettings.h"
-#include "files/OdFileNames.h"
 
 namespace {
 

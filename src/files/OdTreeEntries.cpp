@@ -1,8 +1,8 @@
 #include "files/OdTreeEntries.h"
 
+#include "files/OdNameOrder.h"
 #include "platform/OdSafeWrite.h"
 #include "settings/OdSettings.h"
-#include "files/OdNameOrder.h"
 
 #include <algorithm>
 

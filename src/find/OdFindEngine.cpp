@@ -1,10 +1,10 @@
 #include "find/OdFindEngine.h"
 
+#include "files/OdFileKind.h"
+#include "files/OdTreeEntries.h"
 #include "platform/OdFileRead.h"
 #include "settings/OdSettings.h"
 #include "text/OdRtfFile.h"
-#include "files/OdFileKind.h"
-#include "files/OdTreeEntries.h"
 #include "util/OdLimits.h"
 
 #include <algorithm>

@@ -16,16 +16,16 @@
 #include "pages/OdInterFace_Edit.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
+#include "pages/OdRecovery.h"
 #include "platform/OdFirstShow.h"
 #include "platform/OdGlobalHotKey.h"
 #include "platform/OdProcessAlive.h"
 #include "platform/OdSafeWrite.h"
-#include "pages/OdRecovery.h"
-#include "tree/OdTreeCtrl.h"
-#include "util/OdShownName.h"
-#include "tree/OdTreeItemData.h"
 #include "settings/OdSettings.h"
 #include "tags/OdTagCanvas.h"
+#include "tree/OdTreeCtrl.h"
+#include "tree/OdTreeItemData.h"
+#include "util/OdShownName.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/choicdlg.h>

@@ -1,6 +1,6 @@
 #pragma once
-#include "frame/OdCsv.h"
 #include "base/OdMenus.h"
+#include "frame/OdCsv.h"
 #include "util/OdPtrArray.h"
 
 #include <wx/bookctrl.h>

@@ -1,12 +1,12 @@
 #include "pages/OdFindTextDlg.h"
 
 #include "base/OdMessages.h"
-#include "pages/OdI_TextCtrl.h"
-#include "pages/OdI_TextCtrlImage.h"
-#include "pages/OdI_Tags.h"
-#include "pages/OdI_TextCtrlRich.h"
 #include "pages/OdFindListCtrl.h"
 #include "pages/OdFindTextCtrl.h"
+#include "pages/OdI_Tags.h"
+#include "pages/OdI_TextCtrl.h"
+#include "pages/OdI_TextCtrlImage.h"
+#include "pages/OdI_TextCtrlRich.h"
 #include "settings/OdSettings.h"
 #include "tree/OdTreeCtrl.h"
 

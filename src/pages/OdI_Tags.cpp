@@ -3,10 +3,10 @@
 #include "base/OdBitmaps.h"
 #include "canvas/OdPanelTags.h"
 #include "canvas/OdTags.h"
-#include "pages/OdI_TextCtrl.h"
-#include "settings/OdSettings.h"
 #include "editors/OdTextCtrl.h"
 #include "files/OdFileKind.h"
+#include "pages/OdI_TextCtrl.h"
+#include "settings/OdSettings.h"
 
 #include "base/OdMessages.h"
 #include "util/OdLimits.h"

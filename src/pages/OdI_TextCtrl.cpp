@@ -1,13 +1,13 @@
 #include "pages/OdI_TextCtrl.h"
 
 #include "base/OdMessages.h"
-#include "find/OdPlainTextMatch.h"
-#include "base/OdTemplate.h"
 #include "base/OdStatusLine.h"
-#include "settings/OdSettings.h"
+#include "base/OdTemplate.h"
 #include "editors/OdTextCtrl.h"
-#include "text/OdTextFileToStr.h"
 #include "files/OdFileKind.h"
+#include "find/OdPlainTextMatch.h"
+#include "settings/OdSettings.h"
+#include "text/OdTextFileToStr.h"
 
 #include <wx/fdrepdlg.h>
 #include <wx/filefn.h>

@@ -1,8 +1,8 @@
 #include "pages/OdI_TextCtrlImage.h"
 
+#include "files/OdFileKind.h"
 #include "image/OdTextCtrlImage.h"
 #include "settings/OdSettings.h"
-#include "files/OdFileKind.h"
 
 OdI_TextCtrlImage::OdI_TextCtrlImage(wxWindow* parent, OdSettings* settings)
     : settings(settings), control(new OdTextCtrlImage(parent, [settings] { return settings->check_image_resize; }))

@@ -1,13 +1,13 @@
 #include "pages/OdI_TextCtrlRich.h"
 
+#include "editors/OdPanelRich.h"
+#include "editors/OdRtfEditCtrl.h"
+#include "files/OdFileKind.h"
 #include "pages/OdI_TextCtrl.h"
 #include "settings/OdSettings.h"
-#include "editors/OdPanelRich.h"
 #include "text/OdRtf.h"
 #include "text/OdRtfFile.h"
-#include "editors/OdRtfEditCtrl.h"
 #include "text/OdTextSearch.h"
-#include "files/OdFileKind.h"
 
 #include <wx/fdrepdlg.h>
 

@@ -1,16 +1,16 @@
 #include "pages/OdNotebook.h"
 
-#include "base/OdMessages.h"
 #include "base/OdMenus.h"
+#include "base/OdMessages.h"
 #include "base/OdStatusLine.h"
 #include "options/OdOptDlg.h"
 #include "pages/OdPanel.h"
 #include "platform/OdFileDropTarget.h"
 #include "settings/OdSettings.h"
 #include "tree/OdTreeCtrl.h"
-#include "util/OdShownName.h"
 #include "tree/OdTreeFileOps.h"
 #include "tree/OdTreeItemData.h"
+#include "util/OdShownName.h"
 
 #include <wx/settings.h>
 #include <wx/textctrl.h>

@@ -2,16 +2,16 @@
 #include "platform/OdSafeWrite.h"
 #include "util/OdShownName.h"
 
-#include "base/OdMessages.h"
-#include "options/OdOptColorStrGridItem.h"
-#include "base/OdTemplate.h"
 #include "base/OdMenus.h"
+#include "base/OdMessages.h"
 #include "base/OdShell.h"
 #include "base/OdStatusLine.h"
+#include "base/OdTemplate.h"
+#include "options/OdOptColorStrGridItem.h"
 #include "pages/OdI_DirCtrl.h"
+#include "pages/OdI_Tags.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdI_TextCtrlImage.h"
-#include "pages/OdI_Tags.h"
 #include "pages/OdI_TextCtrlRich.h"
 #include "pages/OdPropertiesDlg.h"
 #include "pages/OdSplitWin.h"
@@ -161,11 +161,97 @@ OdInterFace_Edit* OdPanel::GetCurrentEditor() const
     return nullptr;
 }
 
-void OdPanel::ForgetItem(const OdTreeItemData* item)
+void OdPanel::ItemDeleted(const OdTreeItemData* item)
 {
+    if (!item)
+        return;
     // The document stays open under its path; only the pointer to the tree's record goes.
-    if (item && item == currentItem)
+    if (item == currentItem)
         currentItem = nullptr;
+    places.erase(item->path);
+}
+
+bool OdPanel::HasUnsavedEdits() const
+{
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    return editor && editor->HasChanges();
+}
+
+bool OdPanel::CanOpen(const wxString& path) const { return editors.FindEditorFor(path) != nullptr; }
+
+void OdPanel::OpenFolder(const wxTreeItemId& item, const wxString& path) { OpenPath(path, true, item); }
+
+void OdPanel::OpenDocument(OdTreeItemData* item, bool readOnly)
+{
+    // The file is loaded even when a kept text replaces it, so that the right editor shows it and the
+    // file's character code and saved state are the ones the kept text is compared and saved with.
+    OpenPath(item->path, false, item->GetId());
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    if (!editor)
+        return;
+    if (item->origin == OriginNewText)
+        editor->SetCharCode(settings->char_code);
+    editor->SetEditable(!readOnly);
+    editor->ClearUndo();
+    editor->MarkSaved();
+    const auto place = places.find(item->path);
+    const DocumentPlace where = place == places.end() ? DocumentPlace() : place->second;
+    editor->SetCaretPos(where.caret);
+    editor->SetScrollY(where.scrollY);
+    editor->SetScrollX(where.scrollX);
+    DocumentOpened(item);
+}
+
+void OdPanel::OpenNewText(OdTreeItemData* item, const wxString& shownPath)
+{
+    if (OdInterFace_Edit* editor = GetCurrentEditor()) {
+        editor->Clear();
+        editor->SetCharCode(settings->char_code);
+        editor->SetEditable(true);
+        editor->TakeSavedSnapshot();
+        editor->ClearUndo();
+        editor->MarkSaved();
+    }
+    OpenPath(shownPath, false, item->GetId());
+    DocumentOpened(item);
+}
+
+void OdPanel::LeaveItem(const OdTreeItemData* item)
+{
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    if (item && item == currentItem && !item->isFolder && !item->path.empty() && editor)
+        places[item->path] = DocumentPlace{editor->GetCaretPos(), editor->GetScrollY(), editor->GetScrollX()};
+}
+
+void OdPanel::DocumentChangesKind(const wxTreeItemId& item, const wxString& newPath)
+{
+    // The editor of the new kind writes the text in its own format.
+    OdInterFace_Edit* before = GetCurrentEditor();
+    const wxString text = before ? before->GetText() : wxString();
+    if (!OpenPath(newPath, false, item).Ok())
+        return;
+    if (OdInterFace_Edit* after = GetCurrentEditor()) {
+        after->SetText(text);
+        if (after->SaveTo(newPath).Ok())
+            after->MarkSaved();
+    }
+}
+
+void OdPanel::DocumentGone()
+{
+    if (OdInterFace_Edit* editor = GetCurrentEditor())
+        editor->MarkSaved();
+}
+
+void OdPanel::ReadOnlyChanged(bool madeReadOnly)
+{
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    if (!editor)
+        return;
+    if (currentItem && !currentItem->isFolder)
+        editor->SetEditable(!currentItem->IsReadOnly());
+    else if (madeReadOnly)
+        editor->SetEditable(false);
 }
 
 OdRet OdPanel::OpenPath(const wxString& path, bool isFolder, const wxTreeItemId& item)
@@ -235,9 +321,13 @@ void OdPanel::DocumentOpened(OdTreeItemData* item)
     }
 }
 
-void OdPanel::DocumentMoved(const wxString& oldPath, const wxString& newPath)
+void OdPanel::PathMoved(const wxString& oldPath, const wxString& newPath)
 {
     auto moved = [&](const wxString& path) { return newPath + path.substr(oldPath.length()); };
+    std::map<wxString, DocumentPlace> replaced;
+    for (const auto& [path, place] : places)
+        replaced[IsAtOrBelow(path, oldPath) ? moved(path) : path] = place;
+    places.swap(replaced);
     std::map<wxString, wxString> rekeyed;
     for (auto& [path, text] : keptTexts) {
         if (IsAtOrBelow(path, oldPath)) {
@@ -260,6 +350,9 @@ void OdPanel::DocumentMoved(const wxString& oldPath, const wxString& newPath)
         documentPath = moved(documentPath);
         documentStamp = OdStampOf(documentPath);
         pathLine->SetValue(documentPath);
+        // Its item may be built anew at the new place: it opens there where the user is now.
+        if (OdInterFace_Edit* editor = GetCurrentEditor())
+            places[documentPath] = DocumentPlace{editor->GetCaretPos(), editor->GetScrollY(), editor->GetScrollX()};
     }
 }
 

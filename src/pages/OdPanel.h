@@ -2,6 +2,7 @@
 #include "pages/OdInterFace_Edit.h"
 #include "pages/OdRecovery.h"
 #include "platform/OdFileStamp.h"
+#include "tree/OdTreeIntents.h"
 #include "util/OdRet.h"
 
 #include <wx/datetime.h>
@@ -18,30 +19,11 @@ class OdTreeCtrl;
 class OdTreeItemData;
 class wxTextCtrl;
 
-// What became of the open document's edits at a save moment.
-enum class OdSaveOutcome {
-    Unchanged,   // nothing to save (no document, no edits, or not editable)
-    Saved,       // on disk (or, with nobody to ask, in a sibling copy)
-    Declined,    // the user chose not to save: the editor shows the file again
-    Cancelled,   // "not now": nothing discarded, the caller must not go on
-    Failed,      // not written: the text is kept (and in a recovery file), still modified
-    Kept,        // with nobody to ask and no AutoSave: the text went to a recovery file
-};
-
-// Who can answer a question at this save moment.
-enum class OdSaveAsk {
-    User,     // questions as the settings say
-    Quiet,    // never a question (deactivation, the mouse entering a tree): a note changed on disk waits
-    Nobody,   // the program is ending on a signal: AutoSave saves, a conflict goes to a sibling copy,
-              // otherwise the text goes to the recovery folder
-};
-
-inline bool OdMayGoOn(OdSaveOutcome outcome) { return outcome != OdSaveOutcome::Cancelled; }
-
 // One tab of the notebook: the path line above a splitter holding the root's tree on the left and,
 // on the right, the editor of the opened document or the folder pane. It opens documents in the
-// editor that accepts them, saves the current document, and runs the editing commands on it.
-class OdPanel : public wxPanel {
+// editor that accepts them, saves the current document, and runs the editing commands on it. It is
+// the one owner of the open document: the tree only reports what the user chose.
+class OdPanel : public wxPanel, public OdTreeIntents {
 public:
     // Builds the page of root `root` of the settings (tree, editors, folder pane, splitter).
     OdPanel(wxWindow* parent, OdSettings* settings, size_t root);
@@ -53,15 +35,27 @@ public:
     // writes it when it has changes (asking unless AutoSave is on), never over a file that changed on
     // disk since it was read without asking, and keeps the text (in memory and in the recovery
     // folder) when the write fails.
-    OdSaveOutcome SaveDocument(bool withStatusMessage, OdSaveAsk ask = OdSaveAsk::User);
+    OdSaveOutcome SaveDocument(bool withStatusMessage, OdSaveAsk ask = OdSaveAsk::User) override;
     // Runs the save road first when the open document is at or below one of `paths` (an operation is
     // about to read, copy, move, rename or trash them). False when the operation must not go on.
-    bool SaveBeforeTouching(const wxArrayString& paths);
-    // The tree opened `item` in the current editor: the page now owns it as the open document and
-    // puts back a text kept for it. A folder or nothing: no document.
-    void DocumentOpened(OdTreeItemData* item);
-    // The open document (or a kept text) moved on disk from `oldPath` (or below it) to `newPath`.
-    void DocumentMoved(const wxString& oldPath, const wxString& newPath);
+    bool SaveBeforeTouching(const wxArrayString& paths) override;
+
+    // What the tree reports (see OdTreeIntents).
+    OdTreeItemData* GetOpenItem() const override { return currentItem; }
+    bool HasUnsavedEdits() const override;
+    bool CanOpen(const wxString& path) const override;
+    void OpenFolder(const wxTreeItemId& item, const wxString& path) override;
+    void OpenDocument(OdTreeItemData* item, bool readOnly) override;
+    void OpenNewText(OdTreeItemData* item, const wxString& shownPath) override;
+    void LeaveItem(const OdTreeItemData* item) override;
+    // The item goes: the page forgets it when it was the open document's item (the document stays
+    // open under its path), and where the user was in it.
+    void ItemDeleted(const OdTreeItemData* item) override;
+    // The open document, kept texts and remembered places follow a move on disk.
+    void PathMoved(const wxString& oldPath, const wxString& newPath) override;
+    void DocumentChangesKind(const wxTreeItemId& item, const wxString& newPath) override;
+    void DocumentGone() override;
+    void ReadOnlyChanged(bool madeReadOnly) override;
     // The open document's file changed on disk while it has no edits: it is shown anew.
     void ReloadIfChangedOnDisk();
     // The path of the open document; empty for none or a new text without a file.
@@ -106,9 +100,6 @@ public:
 
     // The editor whose window is the splitter's right window.
     OdInterFace_Edit* GetCurrentEditor() const;
-    OdTreeItemData* GetCurrentItem() const { return currentItem; }
-    // The tree deleted the item: the page forgets it when it was its current item.
-    void ForgetItem(const OdTreeItemData* item);
 
     OdTreeCtrl* GetTree() const { return tree; }
     wxTextCtrl* GetPathLine() const { return pathLine; }
@@ -128,6 +119,9 @@ private:
     void OnRecoveryTimer(wxTimerEvent& event);
     void LayOut();
     void OpenSelected(bool foldersToo);
+    // `item` is now the open document (its file loaded in the current editor): a text kept for it is
+    // put back. A folder or nothing: no document.
+    void DocumentOpened(OdTreeItemData* item);
     // The key of the open document's kept text and recovery: its path, or for a new text its folder
     // and the no-name label. Empty when no document is open.
     wxString DocumentKey() const;
@@ -153,6 +147,13 @@ private:
     wxString newTextFolder;                  // set while the open document is a new text
     OdFileStamp documentStamp;               // the file as last read or written
     std::map<wxString, wxString> keptTexts;
+    // Where the user left each document, by path, for its next opening.
+    struct DocumentPlace {
+        long caret = 0;
+        int scrollY = 0;
+        int scrollX = 0;
+    };
+    std::map<wxString, DocumentPlace> places;
     OdRecovery recovery;
     wxTimer recoveryTimer;
     wxDateTime lastRecoveryWrite;   // invalid until the open document's first recovery write

@@ -1,9 +1,9 @@
 #include "pages/OdPropertiesDlg.h"
 
 #include "base/OdMessages.h"
+#include "files/OdFileKind.h"
 #include "platform/OdFileMode.h"
 #include "platform/OdSafeWrite.h"
-#include "files/OdFileKind.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

@@ -2,15 +2,14 @@
 #include "platform/OdSafeWrite.h"
 
 #include "base/OdBitmaps.h"
-#include "base/OdMessages.h"
 #include "base/OdMenus.h"
+#include "base/OdMessages.h"
 #include "base/OdStatusLine.h"
-#include "pages/OdPanel.h"
+#include "files/OdFileKind.h"
+#include "files/OdTreeEntries.h"
 #include "platform/OdClipboardFiles.h"
 #include "settings/OdSettings.h"
-#include "files/OdFileKind.h"
 #include "tree/OdMissingRootDlg.h"
-#include "files/OdTreeEntries.h"
 #include "tree/OdTreeDropTarget.h"
 #include "tree/OdTreeFileOps.h"
 
@@ -97,11 +96,11 @@ wxBEGIN_EVENT_TABLE(OdTreeCtrl, wxTreeCtrl)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-OdTreeCtrl::OdTreeCtrl(wxWindow* parent, OdPanel* page, OdSettings* settings, wxTextCtrl* pathLine)
+OdTreeCtrl::OdTreeCtrl(wxWindow* parent, OdTreeIntents* intents, OdSettings* settings, wxTextCtrl* pathLine)
     : wxTreeCtrl(parent, treeId, wxDefaultPosition, wxDefaultSize,
                  wxBORDER_STATIC | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_MULTIPLE,
                  wxDefaultValidator, "treeCtrl"),
-      page(page),
+      intents(intents),
       settings(settings),
       pathLine(pathLine)
 {
@@ -115,7 +114,7 @@ OdTreeCtrl::OdTreeCtrl(wxWindow* parent, OdPanel* page, OdSettings* settings, wx
 OdTreeCtrl::~OdTreeCtrl()
 {
     // Deleting the items would report each one to a page that is being destroyed.
-    page = nullptr;
+    intents = nullptr;
 }
 
 wxString OdTreeCtrl::ResolveRootPath(const wxString& configured, const wxString& currentDir)
@@ -243,7 +242,7 @@ void OdTreeCtrl::SetReadOnlyIndicator(const wxString& text)
 bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
 {
     OdTreeItemData* data = GetItemDataOf(item);
-    if (!data || !page)
+    if (!data || !intents)
         return true;
     auto* noNameData = dynamic_cast<OdTreeItemDataNoName*>(data);
     bool noName = noNameData && noNameData->path.empty();
@@ -260,29 +259,20 @@ bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
             return false;
         }
         pathLine->SetValue(data->path);
-        page->OpenPath(data->path, true, item);
+        intents->OpenFolder(item, data->path);
         return true;
     }
 
     if (noName) {
         wxString shownPath = OdJoinPath(noNameData->folder, OdNoNameLabel);
         pathLine->SetValue(shownPath);
-        if (OdInterFace_Edit* editor = page->GetCurrentEditor()) {
-            editor->Clear();
-            editor->SetCharCode(settings->char_code);
-            editor->SetEditable(true);
-            editor->TakeSavedSnapshot();
-            editor->ClearUndo();
-            editor->MarkSaved();
-        }
-        page->OpenPath(shownPath, false, item);
-        page->DocumentOpened(data);
+        intents->OpenNewText(data, shownPath);
         return true;
     }
 
     // A kind no editor opens (yet) is not opened: the editor would keep showing the previous
     // document under this file's path, and a later save would write it there.
-    if (!settings->IsFileExt(data->name).Ok() || !page->GetEditors().FindEditorFor(data->path))
+    if (!settings->IsFileExt(data->name).Ok() || !intents->CanOpen(data->path))
         return true;
     if (!wxFileExists(data->path)) {
         OdMessageBox(106, wxOK);
@@ -290,22 +280,7 @@ bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
         return false;
     }
     pathLine->SetValue(data->path);
-    // The file is loaded even when a kept text replaces it, so that the right editor shows it and the
-    // file's character code and saved state are the ones the kept text is compared and saved with.
-    page->OpenPath(data->path, false, item);
-    OdInterFace_Edit* editor = page->GetCurrentEditor();
-    if (!editor)
-        return true;
-    if (data->origin == OriginNewText)
-        editor->SetCharCode(settings->char_code);
-    editor->SetEditable(!readOnly);
-    editor->ClearUndo();
-    editor->MarkSaved();
-    editor->SetCaretPos(data->caretPos);
-    editor->SetScrollY(data->scrollY);
-    editor->SetScrollX(data->scrollX);
-    // The page owns the document from here, and puts back a text kept for it.
-    page->DocumentOpened(data);
+    intents->OpenDocument(data, readOnly);
     return true;
 }
 
@@ -324,7 +299,7 @@ bool OdTreeCtrl::OpenVanishedRoot()
     if (moved || !ItemHasChildren(root))
         RefreshItem(root);
     pathLine->SetValue(rootPath);
-    page->OpenPath(rootPath, true, root);
+    intents->OpenFolder(root, rootPath);
     return true;
 }
 
@@ -451,16 +426,16 @@ void OdTreeCtrl::MarkSelection(const wxTreeItemId& item, bool select, bool unsel
 
 bool OdTreeCtrl::SelectionChanging(const wxTreeItemId& oldItem, const wxTreeItemId& newItem)
 {
-    if (!page || oldItem == newItem)
+    if (!intents || oldItem == newItem)
         return true;
     // The open document is saved before anything else is opened; "not now" keeps it selected, and a
     // new text without a file whose save failed stays selected too.
-    OdSaveOutcome outcome = page->SaveDocument(true);
+    OdSaveOutcome outcome = intents->SaveDocument(true);
     if (outcome == OdSaveOutcome::Cancelled)
         return false;
     OdTreeItemData* leaving = GetItemDataOf(oldItem);
     if (outcome == OdSaveOutcome::Failed && leaving && !leaving->isFolder && leaving->path.empty()
-        && leaving == page->GetCurrentItem())
+        && leaving == intents->GetOpenItem())
         return false;
     return true;
 }
@@ -468,15 +443,10 @@ bool OdTreeCtrl::SelectionChanging(const wxTreeItemId& oldItem, const wxTreeItem
 bool OdTreeCtrl::SelectionChanged(const wxTreeItemId& oldItem, const wxTreeItemId& newItem)
 {
     contextItem = wxTreeItemId();
-    if (!page)
+    if (!intents)
         return true;
-    OdTreeItemData* leaving = GetItemDataOf(oldItem);
-    OdInterFace_Edit* editor = page->GetCurrentEditor();
-    if (leaving && !leaving->isFolder && leaving == page->GetCurrentItem() && editor) {
-        leaving->caretPos = static_cast<int32_t>(editor->GetCaretPos());
-        leaving->scrollY = editor->GetScrollY();
-        leaving->scrollX = editor->GetScrollX();
-    }
+    if (const OdTreeItemData* leaving = GetItemDataOf(oldItem))
+        intents->LeaveItem(leaving);
     if (!newItem.IsOk())
         return true;
     SetReadOnlyIndicator(OdMsg(1));
@@ -493,10 +463,10 @@ void OdTreeCtrl::UpdateCurrentItem()
 {
     wxTreeItemId item = GetCurrentItem();
     OdTreeItemData* data = GetItemDataOf(item);
-    if (!data || !page)
+    if (!data || !intents)
         return;
     // Saved before the folder is read again and the item reopened from disk.
-    if (!OdMayGoOn(page->SaveDocument(true)))
+    if (!OdMayGoOn(intents->SaveDocument(true)))
         return;
     if (data->isFolder)
         RefreshItem(item);
@@ -642,8 +612,8 @@ void OdTreeCtrl::OnItemDeleted(wxTreeEvent& event)
         contextItem = wxTreeItemId();
     if (event.GetItem() == pendingRemoval)
         pendingRemoval = wxTreeItemId();
-    if (page)
-        page->ForgetItem(GetItemDataOf(event.GetItem()));
+    if (intents)
+        intents->ItemDeleted(GetItemDataOf(event.GetItem()));
 }
 
 // Double clicks neither open nor fold: a single selection already opened the item.
@@ -672,10 +642,10 @@ void OdTreeCtrl::OnMouseEnter(wxMouseEvent& event)
 {
     event.Skip();
     auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
-    if (!page || !top || !top->IsActive() || !IsLabelIdle())
+    if (!intents || !top || !top->IsActive() || !IsLabelIdle())
         return;
     if (settings->auto_save)
-        page->SaveDocument(true, OdSaveAsk::Quiet);
+        intents->SaveDocument(true, OdSaveAsk::Quiet);
     SetFocus();
 }
 

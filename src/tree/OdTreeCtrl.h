@@ -1,4 +1,5 @@
 #pragma once
+#include "tree/OdTreeIntents.h"
 #include "tree/OdTreeItemData.h"
 #include "util/OdRet.h"
 
@@ -6,19 +7,19 @@
 
 #include <memory>
 
-class OdPanel;
 class OdTreeFileOps;
 class OdSettings;
 class wxTextCtrl;
 
 // The folder tree of one root page. It reads the disk three levels ahead of what the user opened,
-// lists only files whose extension is registered, and turns every selection into a document opened
-// on its page (saving the one being left first).
+// lists only files whose extension is registered, and reports every selection to its page as an
+// item to open (after the page saved the one being left).
 class OdTreeCtrl : public wxTreeCtrl {
 public:
     // Resolves the root path held by `pathLine` (asking the user while the folder is missing),
     // writes the final path back into it and lists the root three levels deep.
-    OdTreeCtrl(wxWindow* parent, OdPanel* page, OdSettings* settings, wxTextCtrl* pathLine);
+    // `intents` (the page; nullptr for a tree on its own) hears what the user chose.
+    OdTreeCtrl(wxWindow* parent, OdTreeIntents* intents, OdSettings* settings, wxTextCtrl* pathLine);
     ~OdTreeCtrl() override;
 
     // A configured root as a folder path: "." and ".." (alone or followed by "/") stand for the
@@ -29,7 +30,7 @@ public:
     void Populate(const wxTreeItemId& parent, const wxString& folder, int depth);
     // Reads a folder item's children again from disk.
     void RefreshItem(const wxTreeItemId& item);
-    // Opens what the item stands for on the page. False when the item turned out to be gone from
+    // Asks the page to open what the item stands for. False when the item turned out to be gone from
     // disk and was removed from the tree.
     bool OpenItem(const wxTreeItemId& item);
     // Appends the path of every expanded folder under and including `item`, depth first.
@@ -61,8 +62,10 @@ public:
     OdTreeItemData* GetItemDataOf(const wxTreeItemId& item) const;
     // The icon of a file item with the current settings.
     int IconOf(const OdTreeItemData& data) const;
-    OdPanel* GetPage() const { return page; }
+    OdTreeIntents* GetIntents() const { return intents; }
     OdSettings* GetSettings() const { return settings; }
+    // The line above the tree that shows the opened path.
+    wxTextCtrl* GetPathLine() const { return pathLine; }
     // True unless a label is being edited.
     bool IsLabelIdle() const { return GetEditControl() == nullptr; }
     // Writes status field 1 of the main window (the read-only indicator).
@@ -108,7 +111,7 @@ private:
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnEndLabelEdit(wxTreeEvent& event);
 
-    OdPanel* page;
+    OdTreeIntents* intents;
     OdSettings* settings;
     wxTextCtrl* pathLine;
     // The right-clicked item, from the click until its context menu closes.

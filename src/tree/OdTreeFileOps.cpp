@@ -1,16 +1,14 @@
 #include "tree/OdTreeFileOps.h"
 
 #include "base/OdMessages.h"
-#include "pages/OdInterFace_Edit.h"
-#include "pages/OdPanel.h"
+#include "files/OdFileBatch.h"
+#include "files/OdFileNames.h"
 #include "platform/OdClipboardBitmap.h"
 #include "platform/OdClipboardFiles.h"
 #include "platform/OdFileMode.h"
 #include "platform/OdFileTransfer.h"
 #include "platform/OdTrash.h"
 #include "settings/OdSettings.h"
-#include "files/OdFileBatch.h"
-#include "files/OdFileNames.h"
 #include "tree/OdTreeCtrl.h"
 #include "tree/OdTreeItemData.h"
 #include "util/OdImageDecode.h"
@@ -61,7 +59,7 @@ void CollectItems(const wxTreeCtrl* tree, const wxTreeItemId& from, std::vector<
 
 }  // namespace
 
-OdTreeFileOps::OdTreeFileOps(OdTreeCtrl* tree) : tree(tree), page(tree->GetPage()), settings(*tree->GetSettings()) {}
+OdTreeFileOps::OdTreeFileOps(OdTreeCtrl* tree) : tree(tree), intents(tree->GetIntents()), settings(*tree->GetSettings()) {}
 
 wxTreeItemId OdTreeFileOps::FolderItemOf(const wxTreeItemId& item) const
 {
@@ -297,13 +295,13 @@ void OdTreeFileOps::EraseSelected()
         OdMessageBox(124);
     // The open document is saved first when it goes too: its latest text is what goes to the trash,
     // and nothing is left to be written back to its old place afterwards.
-    if (!page->SaveBeforeTouching(PathsOf(items)))
+    if (!intents->SaveBeforeTouching(PathsOf(items)))
         return;
     wxTreeItemId afterShownGone;
     bool openGone = false;
     for (const wxTreeItemId& item : items) {
         // Asked anew for each item: the page forgets its document when the document's item goes.
-        OdTreeItemData* open = page->GetCurrentItem();
+        OdTreeItemData* open = intents->GetOpenItem();
         OdTreeItemData* data = tree->GetItemDataOf(item);
         if (!data)
             continue;
@@ -321,15 +319,14 @@ void OdTreeFileOps::EraseSelected()
             }
         }
         // The path line and the folder pane must not go on showing what went to the trash.
-        if (holdsOpen || IsAtOrBelow(page->GetPathLine()->GetValue(), data->path))
+        if (holdsOpen || IsAtOrBelow(tree->GetPathLine()->GetValue(), data->path))
             afterShownGone = tree->GetItemParent(item);
         openGone = openGone || holdsOpen;
         tree->RemoveItem(item);
     }
     // Nothing of the erased document may be saved again: the page shows its folder instead.
     if (openGone)
-        if (OdInterFace_Edit* editor = page->GetCurrentEditor())
-            editor->MarkSaved();
+        intents->DocumentGone();
     if (afterShownGone.IsOk())
         tree->SelectOnly(afterShownGone, true, true);
 }
@@ -353,7 +350,7 @@ void OdTreeFileOps::StartRename()
 
 bool OdTreeFileOps::BeginLabelEdit(const wxTreeItemId& item)
 {
-    if (!OdMayGoOn(page->SaveDocument(true)))
+    if (!OdMayGoOn(intents->SaveDocument(true)))
         return false;
     OdTreeItemData* data = tree->GetItemDataOf(item);
     // The root's label is not its name, and a new text has no file to rename yet.
@@ -375,7 +372,7 @@ bool OdTreeFileOps::RenameItem(const wxTreeItemId& item, const wxString& label)
     if (label == data->name)
         return true;
     const wxString oldPath = data->path;
-    if (!page->SaveBeforeTouching(wxArrayString(1, &oldPath)))
+    if (!intents->SaveBeforeTouching(wxArrayString(1, &oldPath)))
         return false;
     const wxString newPath = Join(FolderPartOf(oldPath), label);
     const bool extensionChanged = !data->isFolder && !OdRenameKeepsExtension(data->name, label);
@@ -384,26 +381,16 @@ bool OdTreeFileOps::RenameItem(const wxTreeItemId& item, const wxString& label)
         OdMessageBox(108);
         return false;
     }
-    wxTextCtrl* pathLine = page->GetPathLine();
+    wxTextCtrl* pathLine = tree->GetPathLine();
     const wxString shownBefore = pathLine->GetValue();
-    const bool isOpen = data == page->GetCurrentItem();
-    if (isOpen && extensionChanged) {
-        // The document follows into the editor of its new kind, which writes it in its own format.
-        OdInterFace_Edit* before = page->GetCurrentEditor();
-        const wxString text = before ? before->GetText() : wxString();
-        if (page->OpenPath(newPath, false, item).Ok()) {
-            if (OdInterFace_Edit* after = page->GetCurrentEditor()) {
-                after->SetText(text);
-                if (after->SaveTo(newPath).Ok())
-                    after->MarkSaved();
-            }
-        }
-    }
+    const bool isOpen = data == intents->GetOpenItem();
+    if (isOpen && extensionChanged)
+        intents->DocumentChangesKind(item, newPath);
     tree->RenameOpenedItem(item, data, newPath, label);
     if (!data->isFolder)
         tree->SetItemImage(item, tree->IconOf(*data));   // a new extension may be a new kind
     if (isOpen)
-        page->DocumentMoved(oldPath, newPath);
+        intents->PathMoved(oldPath, newPath);
     else
         FollowOpenDocument(shownBefore, oldPath, newPath);
     return true;
@@ -411,27 +398,22 @@ bool OdTreeFileOps::RenameItem(const wxTreeItemId& item, const wxString& label)
 
 void OdTreeFileOps::FollowOpenDocument(const wxString& shownBefore, const wxString& oldPath, const wxString& newPath)
 {
-    page->DocumentMoved(oldPath, newPath);
-    wxTextCtrl* pathLine = page->GetPathLine();
+    intents->PathMoved(oldPath, newPath);
+    wxTextCtrl* pathLine = tree->GetPathLine();
     if (!IsAtOrBelow(shownBefore, oldPath)) {
         pathLine->SetValue(shownBefore);   // another document: the path line goes on showing it
         return;
     }
     const wxString moved = newPath + shownBefore.substr(oldPath.length());
     pathLine->SetValue(moved);
-    OdTreeItemData* open = page->GetCurrentItem();
+    OdTreeItemData* open = intents->GetOpenItem();
     if (open && open->path == moved)
         return;   // its item moved along with it
-    // Its item was rebuilt under the new place: open it there (it was saved before the move).
+    // Its item was rebuilt under the new place: open it there (it was saved before the move, and
+    // the page keeps where the user was in it).
     const wxTreeItemId found = FindByPath(tree->GetRootItem(), moved);
-    OdTreeItemData* data = tree->GetItemDataOf(found);
-    if (!data)
+    if (!tree->GetItemDataOf(found))
         return;
-    if (OdInterFace_Edit* editor = page->GetCurrentEditor(); editor && !data->isFolder) {
-        data->caretPos = static_cast<int32_t>(editor->GetCaretPos());
-        data->scrollY = editor->GetScrollY();
-        data->scrollX = editor->GetScrollX();
-    }
     tree->SelectOnly(found, true, true);
 }
 
@@ -461,24 +443,16 @@ void OdTreeFileOps::SetWritable() { ChangeReadOnly(false); }
 
 void OdTreeFileOps::ChangeReadOnly(bool readOnly)
 {
-    if (readOnly && !OdMayGoOn(page->SaveDocument(true)))
+    if (readOnly && !OdMayGoOn(intents->SaveDocument(true)))
         return;
     for (const wxTreeItemId& item : SelectedTopItems())
         ApplyReadOnly(item, readOnly, true);
     // The editor and the indicator follow the open document's own state, which the selection may
     // not have included.
-    OdInterFace_Edit* editor = page->GetCurrentEditor();
-    OdTreeItemData* open = page->GetCurrentItem();
-    if (open && !open->isFolder) {
-        const bool isReadOnly = open->IsReadOnly();
-        if (editor)
-            editor->SetEditable(!isReadOnly);
-        tree->SetReadOnlyIndicator(OdMsg(isReadOnly ? 79 : 1));
-        return;
-    }
-    if (readOnly && editor)
-        editor->SetEditable(false);
-    tree->SetReadOnlyIndicator(OdMsg(readOnly ? 79 : 1));
+    intents->ReadOnlyChanged(readOnly);
+    const OdTreeItemData* open = intents->GetOpenItem();
+    const bool shownReadOnly = open && !open->isFolder ? open->IsReadOnly() : readOnly;
+    tree->SetReadOnlyIndicator(OdMsg(shownReadOnly ? 79 : 1));
 }
 
 void OdTreeFileOps::ApplyReadOnly(const wxTreeItemId& item, bool readOnly, bool chosen)
@@ -515,7 +489,7 @@ void OdTreeFileOps::CopyFiles()
         if (OdTreeItemData* data = tree->GetItemDataOf(item); data && !data->path.empty())
             paths.Add(data->path);
     // Whoever pastes reads the files: the open document's edits must be in them.
-    if (!paths.empty() && page->SaveBeforeTouching(paths))
+    if (!paths.empty() && intents->SaveBeforeTouching(paths))
         PutFilesOnClipboard(paths, false);
 }
 
@@ -532,7 +506,7 @@ void OdTreeFileOps::CutFiles(OdPtrArray& cutItems)
         paths.Add(data->path);
         cut.push_back(data);
     }
-    if (paths.empty() || !page->SaveBeforeTouching(paths) || !PutFilesOnClipboard(paths, true).Ok())
+    if (paths.empty() || !intents->SaveBeforeTouching(paths) || !PutFilesOnClipboard(paths, true).Ok())
         return;
     for (OdTreeItemData* data : cut) {
         data->cutFrom = tree;
@@ -553,7 +527,7 @@ void OdTreeFileOps::PasteFiles()
         return;
     }
     // The copies are made from what is on disk: the open document's edits go there first.
-    if (!page->SaveBeforeTouching(sources))
+    if (!intents->SaveBeforeTouching(sources))
         return;
     const std::vector<OdBatchItem> done = OdPasteInto(sources, folderData->path, settings);
     wxString failedNames;
@@ -585,7 +559,7 @@ void OdTreeFileOps::PasteFiles()
     // A moved open document goes on at its new place.
     for (const OdBatchItem& item : done)
         if (item.outcome == OdBatchOutcome::Done && trashed.Index(item.source) != wxNOT_FOUND)
-            page->DocumentMoved(item.source, item.target);
+            intents->PathMoved(item.source, item.target);
     if (!allTrashed)
         ReportTrashFailure(failedPath, reason);
 }
@@ -614,7 +588,7 @@ void OdTreeFileOps::RemoveCutItems(OdPtrArray& cutItems, const std::vector<OdTre
         recorded.insert(cutItems.Get(i));
     std::set<void*> kept;
     for (OdTreeCtrl* tree : trees) {
-        OdPanel* page = tree->GetPage();
+        OdTreeIntents* intents = tree->GetIntents();
         std::vector<wxTreeItemId> all;
         CollectItems(tree, tree->GetRootItem(), all);
         wxString afterOpenGone;
@@ -622,18 +596,16 @@ void OdTreeFileOps::RemoveCutItems(OdPtrArray& cutItems, const std::vector<OdTre
             OdTreeItemData* data = tree->GetItemDataOf(*it);
             if (!data || !recorded.count(data) || data->cutFrom != tree)
                 continue;
-            OdTreeItemData* open = page ? page->GetCurrentItem() : nullptr;
-            OdInterFace_Edit* editor = page ? page->GetCurrentEditor() : nullptr;
+            OdTreeItemData* open = intents ? intents->GetOpenItem() : nullptr;
             const bool holdsOpen = open && IsAtOrBelow(open->path, data->path);
             // Still here (not moved yet), or open with edits that must not be dropped silently.
-            if (OdPathExists(data->path) || (holdsOpen && editor && editor->HasChanges())) {
+            if (OdPathExists(data->path) || (holdsOpen && intents->HasUnsavedEdits())) {
                 kept.insert(data);
                 continue;
             }
             if (holdsOpen) {
                 // Its file is elsewhere now: nothing may write it back here.
-                if (editor)
-                    editor->MarkSaved();
+                intents->DocumentGone();
                 afterOpenGone = FolderPartOf(data->path);
             }
             tree->RemoveItem(*it);
@@ -729,7 +701,7 @@ void OdTreeFileOps::MoveByDrag(const std::vector<wxTreeItemId>& items, const wxT
         OdMessageBox(101);
         return;
     }
-    if (!page->SaveBeforeTouching(PathsOf(items)))
+    if (!intents->SaveBeforeTouching(PathsOf(items)))
         return;
     const wxTreeItemId targetItem = FolderItemOf(target);
     OdTreeItemData* targetData = tree->GetItemDataOf(targetItem);
@@ -765,7 +737,7 @@ void OdTreeFileOps::MoveByDrag(const std::vector<wxTreeItemId>& items, const wxT
             allDone = false;
             break;
         }
-        const wxString shownBefore = page->GetPathLine()->GetValue();
+        const wxString shownBefore = tree->GetPathLine()->GetValue();
         if (!copy)
             tree->RemoveItem(item);
         if (isFolder) {
@@ -796,12 +768,12 @@ void OdTreeFileOps::DropFilesOn(const wxTreeItemId& item, const wxArrayString& p
 {
     const wxTreeItemId folderItem = FolderItemOf(item);
     OdTreeItemData* folderData = tree->GetItemDataOf(folderItem);
-    if (!folderData || !page->SaveBeforeTouching(paths))
+    if (!folderData || !intents->SaveBeforeTouching(paths))
         return;
     const std::vector<OdBatchItem> done = OdMoveInto(paths, folderData->path, settings);
     for (const OdBatchItem& moved : done)
         if (moved.outcome == OdBatchOutcome::Done)
-            page->DocumentMoved(moved.source, moved.target);
+            intents->PathMoved(moved.source, moved.target);
     for (const OdBatchItem& moved : done) {
         if (moved.outcome == OdBatchOutcome::Missing)
             OdMessageBox(106);

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-class OdPanel;
 class OdPtrArray;
 class OdSettings;
 class OdTreeCtrl;
+class OdTreeIntents;
 class OdTreeItemData;
 
 // The file operations of one folder tree, which is the user's file manager for the notes: new texts
@@ -95,7 +95,7 @@ private:
     void ReportTrashFailure(const wxString& path, const wxString& reason);
 
     OdTreeCtrl* tree;
-    OdPanel* page;
+    OdTreeIntents* intents;
     OdSettings& settings;
     bool dragEnabled = true;
     std::vector<wxTreeItemId> dragged;

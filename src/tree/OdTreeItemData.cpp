@@ -1,9 +1,9 @@
 #include "tree/OdTreeItemData.h"
 
-#include "platform/OdFileMode.h"
-#include "platform/OdSafeWrite.h"
 #include "files/OdFileKind.h"
 #include "files/OdNameOrder.h"
+#include "platform/OdFileMode.h"
+#include "platform/OdSafeWrite.h"
 #include "tree/OdTreeCtrl.h"
 
 const char* const OdNoNameLabel = "<Nothing>";

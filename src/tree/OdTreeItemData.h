@@ -34,8 +34,8 @@ enum OdTreeIcon {
 // The label of a new text that has no file yet.
 extern const char* const OdNoNameLabel;
 
-// What one tree item stands for: its file or folder, whether its children were read, and what the
-// editor showed when the user last left it. Owned by the tree.
+// What one tree item stands for: its file or folder and whether its children were read. Owned by the
+// tree.
 class OdTreeItemData : public wxTreeItemData {
 public:
     OdTreeItemData(bool listed, const wxString& path, const wxString& name, bool isFolder, int32_t origin);
@@ -51,9 +51,6 @@ public:
     wxString name;              // shown, sorted and classified by; the root holds its full path
     bool listed = true;         // a folder's children have been read from disk
     bool isFolder = false;
-    int32_t caretPos = 0;       // the editor's positions when the document was last left
-    int32_t scrollY = 0;
-    int32_t scrollX = 0;
     OdTreeCtrl* cutFrom = nullptr;  // tree that Cut File took the item from
     int32_t origin = OriginFile;
 };
