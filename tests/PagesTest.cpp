@@ -507,6 +507,52 @@ TEST_F(PagesTest, TheMouseEnteringTheTreeSavesUnderAutoSave)
     EXPECT_TRUE(testutil::YieldUntil([&] { return Tree()->HasFocus(); }));
 }
 
+// Focus follows the mouse into the editor, but never away from a tree label being edited: that
+// would end the rename half-way.
+TEST_F(PagesTest, TheMouseOverTheEditorTakesTheFocusButNotFromALabelBeingEdited)
+{
+    Open();
+    WaitShown(frame);
+    frame->Raise();
+    if (!testutil::YieldUntil([&] { return frame->IsActive(); }, 1000))
+        GTEST_SKIP() << "the display gives the window no activation";
+    Select(notes + "/b.txt");
+    wxPoint lastSeen(-1, -1);
+    Editor()->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
+        lastSeen = event.GetPosition();
+        event.Skip();
+    });
+    wxUIActionSimulator sim;
+    // Moves across the editor in steps and waits until the editor saw the last one.
+    auto crossEditor = [&](int from) {
+        const wxPoint origin = Editor()->GetScreenPosition();
+        wxPoint at;
+        for (int step = 0; step < 4; ++step) {
+            at = wxPoint(from + step * 12, from + step * 9);
+            sim.MouseMove(origin + at);
+            wxYield();
+        }
+        return testutil::YieldUntil([&] { return lastSeen == at; });
+    };
+
+    const wxTreeItemId item = Item(notes + "/a.txt");
+    Tree()->EditLabel(item);
+    wxTextCtrl* label = Tree()->GetEditControl();
+    ASSERT_TRUE(label);
+    label->SetFocus();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return label->HasFocus(); }));
+    ASSERT_TRUE(crossEditor(30));
+    EXPECT_TRUE(Tree()->GetEditControl()) << "the rename went on";
+    EXPECT_FALSE(Editor()->HasFocus());
+    Tree()->EndEditLabel(item, true);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return !Tree()->GetEditControl(); }));
+
+    Tree()->SetFocus();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Tree()->HasFocus(); }));
+    ASSERT_TRUE(crossEditor(80));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return Editor()->HasFocus(); }));
+}
+
 TEST_F(PagesTest, ARightClickPointsTheMenuAtAnItemWithoutOpeningIt)
 {
     Open();
