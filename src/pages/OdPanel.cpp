@@ -4,6 +4,7 @@
 
 #include "base/OdMessages.h"
 #include "options/OdOptColorStrGridItem.h"
+#include "options/OdOptRowEditors.h"
 #include "base/OdTemplate.h"
 #include "base/OdMenus.h"
 #include "base/OdShell.h"
@@ -584,7 +585,7 @@ void OdPanel::AddColorString()
         return;
     // The entry dialog opens on the selection with no colours chosen yet.
     OdOptColorStrGridItem entry(text, wxColour(), wxColour());
-    if (!entry.Edit(OdOptEditMode::Change).Ok())
+    if (!OdOptEditColorStrRow(entry, OdOptEditMode::Change).Ok())
         return;
     wxColour foreground, background;
     entry.GetColours(foreground, background);
