@@ -1,5 +1,6 @@
 // The five list commands and the arrow keys of the option lists, on the model without a window.
 #include "options/OdOptListModel.h"
+#include "settings/OdOptRowGridItem.h"
 
 #include <gtest/gtest.h>
 
@@ -9,37 +10,35 @@
 
 namespace {
 
-// A row whose entry dialog is replaced by a script of answers: each edit takes the next answer, an
-// empty answer being Cancel.
+// An editor whose entry dialog is replaced by a script of answers: each edit takes the next answer,
+// an empty answer being Cancel.
 struct Script {
     std::deque<std::string> answers;
     std::vector<OdOptEditMode> modes;
-};
 
-class ScriptedRow : public OdOptRowGridItem {
-public:
-    ScriptedRow(Script* script, const std::string& text = {}) : script(script) { SetCell(0, text); }
-    ~ScriptedRow() override { ++deleted; }
-
-    OdRet Edit(OdOptEditMode mode) override
+    OdRet Edit(OdOptRowGridItem& row, OdOptEditMode mode)
     {
-        script->modes.push_back(mode);
-        if (script->answers.empty())
+        modes.push_back(mode);
+        if (answers.empty())
             return OdRet::Failure();
-        const std::string answer = script->answers.front();
-        script->answers.pop_front();
+        const std::string answer = answers.front();
+        answers.pop_front();
         if (answer.empty())
             return OdRet::Failure();
-        SetCell(0, answer);
+        row.SetCell(0, answer);
         return OdRet::Success();
     }
+};
+
+// A row that counts how many rows were freed.
+class CountedRow : public OdOptRowGridItem {
+public:
+    explicit CountedRow(const std::string& text = {}) { SetCell(0, text); }
+    ~CountedRow() override { ++deleted; }
 
     static int deleted;
-
-private:
-    Script* script;
 };
-int ScriptedRow::deleted = 0;
+int CountedRow::deleted = 0;
 
 using Model = OdOptListModel<OdOptRowGridItem, OdOptRowGridArray>;
 using AfterDelete = Model::AfterDelete;
@@ -49,13 +48,15 @@ protected:
     Script script;
     std::unique_ptr<Model> model;
 
-    void SetUp() override { ScriptedRow::deleted = 0; }
+    void SetUp() override { CountedRow::deleted = 0; }
 
     void Make(AfterDelete afterDelete, const std::vector<const char*>& rows, int selected)
     {
-        model = std::make_unique<Model>([this] { return std::make_unique<ScriptedRow>(&script); }, afterDelete);
+        model = std::make_unique<Model>(
+            [] { return std::make_unique<CountedRow>(); },
+            [this](OdOptRowGridItem& row, OdOptEditMode mode) { return script.Edit(row, mode); }, afterDelete);
         for (const char* row : rows)
-            model->Append(new ScriptedRow(&script, row));
+            model->Append(new CountedRow(row));
         model->Select(selected);
     }
 
@@ -129,16 +130,16 @@ TEST_F(OptionListModelTest, DeleteSelectsTheNextRowInGridsAndNothingInTheInsertL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Make(c.afterDelete, c.rows, c.selected);
-        const int before = ScriptedRow::deleted;
+        const int before = CountedRow::deleted;
         const bool deleted = model->Delete();
         EXPECT_EQ(deleted, c.selected >= 0);
-        EXPECT_EQ(ScriptedRow::deleted - before, deleted ? 1 : 0);   // the removed item is freed
+        EXPECT_EQ(CountedRow::deleted - before, deleted ? 1 : 0);   // the removed item is freed
         EXPECT_EQ(Rows(), c.rowsAfter);
         EXPECT_EQ(model->GetSelection(), c.selectedAfter);
     }
 }
 
-TEST_F(OptionListModelTest, NewAndEditGoThroughTheItemsEditAndKeepRowsOnCancel)
+TEST_F(OptionListModelTest, NewAndEditGoThroughTheEditorAndKeepRowsOnCancel)
 {
     Make(AfterDelete::SelectNext, {"A", "B"}, 0);
 
@@ -150,9 +151,9 @@ TEST_F(OptionListModelTest, NewAndEditGoThroughTheItemsEditAndKeepRowsOnCancel)
 
     // New cancelled: the empty item is freed, nothing else moves.
     script.answers = {""};
-    int before = ScriptedRow::deleted;
+    int before = CountedRow::deleted;
     EXPECT_FALSE(model->New());
-    EXPECT_EQ(ScriptedRow::deleted - before, 1);
+    EXPECT_EQ(CountedRow::deleted - before, 1);
     EXPECT_EQ(Rows(), "ABN");
     EXPECT_EQ(model->GetSelection(), 2);
 
@@ -175,9 +176,9 @@ TEST_F(OptionListModelTest, NewAndEditGoThroughTheItemsEditAndKeepRowsOnCancel)
     EXPECT_EQ(script.modes, modes);
 
     // The model owns its rows.
-    before = ScriptedRow::deleted;
+    before = CountedRow::deleted;
     model.reset();
-    EXPECT_EQ(ScriptedRow::deleted - before, 3);
+    EXPECT_EQ(CountedRow::deleted - before, 3);
 }
 
 TEST_F(OptionListModelTest, SelectOutsideTheRowsSelectsNone)

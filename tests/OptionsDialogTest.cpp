@@ -251,6 +251,76 @@ TEST_F(OptionsDialogTest, ChoosingAProgramFileKeepsTheWorkingFolder)
     EXPECT_TRUE(waitExit);
 }
 
+TEST_F(OptionsDialogTest, EditOpensTheEntryDialogOnTheRowAndCancelKeepsIt)
+{
+    settings->AddExecItem(OdOptExecListItem("Gimp", "/usr/bin/gimp %f", true, false));
+    settings->AddExecItem(OdOptExecListItem("", "/usr/bin/xterm", false, true));
+    settings->AddColorStr("TODO", *wxRED, wxColour(200, 200, 0));
+    Show(OdOptDlg::PageExecute);
+
+    // An external program: the Edit button opens on its title, path and flags.
+    OdOptRowGrid* programs = dialog->GetExecGrid();
+    ClickCell(programs, 1);
+    wxTEST_DIALOG(Click(Control(OdOptDlg::IdExecNew + 1)), Drive<OdOptDlgExec>([](OdOptDlgExec* entry) {
+                      EXPECT_EQ(entry->GetTitleBox()->GetValue(), "");
+                      EXPECT_EQ(entry->GetPathBox()->GetValue(), "/usr/bin/xterm");
+                      EXPECT_FALSE(entry->GetWindMoveBox()->GetValue());
+                      EXPECT_TRUE(entry->GetWaitExitBox()->GetValue());
+                      entry->GetTitleBox()->SetValue("Terminal");
+                      entry->GetWindMoveBox()->SetValue(true);
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(programs->GetCellValue(1, 0), "Terminal");
+    EXPECT_EQ(programs->GetSelectedRow(), 1);
+
+    // Cancel after changing every field leaves the row as it was.
+    ClickCell(programs, 0);
+    wxTEST_DIALOG(Click(Control(OdOptDlg::IdExecNew + 1)), Drive<OdOptDlgExec>([](OdOptDlgExec* entry) {
+                      EXPECT_EQ(entry->GetTitleBox()->GetValue(), "Gimp");
+                      EXPECT_EQ(entry->GetPathBox()->GetValue(), "/usr/bin/gimp %f");
+                      EXPECT_TRUE(entry->GetWindMoveBox()->GetValue());
+                      EXPECT_FALSE(entry->GetWaitExitBox()->GetValue());
+                      entry->GetTitleBox()->SetValue("changed");
+                      entry->GetPathBox()->SetValue("/bin/changed");
+                      entry->GetWindMoveBox()->SetValue(false);
+                      entry->GetWaitExitBox()->SetValue(true);
+                      return wxID_CANCEL;
+                  }));
+
+    // A coloured string, by double click, keeps its colours when only its keyword changes.
+    dialog->GetBookCtrl()->SetSelection(OdOptDlg::PageColor);
+    OdOptRowGrid* colours = dialog->GetColorStrGrid();
+    testutil::YieldUntil([&] { return colours->IsShownOnScreen(); });
+    wxTEST_DIALOG(ClickCell(colours, 0, 0, true), Drive<OdOptDlgColStr>([](OdOptDlgColStr* entry) {
+                      EXPECT_EQ(entry->GetKeywordBox()->GetValue(), "TODO");
+                      EXPECT_EQ(entry->GetForeground(), *wxRED);
+                      EXPECT_EQ(entry->GetBackground(), wxColour(200, 200, 0));
+                      entry->GetKeywordBox()->SetValue("DONE");
+                      return wxID_OK;
+                  }));
+    EXPECT_EQ(colours->GetCellValue(0, 0), "DONE");
+    EXPECT_EQ(colours->GetCellTextColour(0, 0), *wxRED);
+
+    dialog->StoreSettings();
+    wxArrayString titles, paths;
+    settings->GetExecTitles(titles, paths);
+    EXPECT_EQ(pagestest::Vector(titles), pagestest::Vector(pagestest::Strings({"Gimp", "Terminal"})));
+    EXPECT_EQ(pagestest::Vector(paths), pagestest::Vector(pagestest::Strings({"/usr/bin/gimp %f", "/usr/bin/xterm"})));
+    const bool flags[2][2] = {{true, false}, {true, true}};
+    for (size_t row = 0; row < 2; ++row) {
+        bool windMove = !flags[row][0], waitExit = !flags[row][1];
+        settings->GetExecFlags(row, windMove, waitExit);
+        EXPECT_EQ(windMove, flags[row][0]) << row;
+        EXPECT_EQ(waitExit, flags[row][1]) << row;
+    }
+    wxString text;
+    wxColour foreground, background;
+    ASSERT_TRUE(settings->GetColorStr(0, text, foreground, background));
+    EXPECT_EQ(text, "DONE");
+    EXPECT_EQ(foreground, *wxRED);
+    EXPECT_EQ(background, wxColour(200, 200, 0));
+}
+
 TEST_F(OptionsDialogTest, ColourCheckBoxCancelledStaysUnchecked)
 {
     Show(OdOptDlg::PageGeneral);

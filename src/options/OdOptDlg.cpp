@@ -2,10 +2,10 @@
 
 #include "base/OdMessages.h"
 #include "options/OdOptColorStrGridItem.h"
-#include "options/OdOptExecListItem.h"
 #include "options/OdOptListBox.h"
 #include "options/OdOptRootItem.h"
 #include "options/OdOptRowGrid.h"
+#include "settings/OdOptExecListItem.h"
 #include "settings/OdSettings.h"
 
 #include <wx/bookctrl.h>
@@ -242,7 +242,7 @@ void OdOptDlg::Fill()
     margin->SetValue(settings->edit_margin);
 
     for (const wxString& text : settings->ins_string)
-        insertList->AppendItem(new OdOptInstListItem(text));
+        insertList->AppendItem(new OdOptListItem(text));
     insertList->RebuildRows();
 
     for (size_t i = 0; i < settings->GetColorStrCount(); ++i) {

@@ -1,5 +1,7 @@
 #include "options/OdOptListBox.h"
 
+#include "options/OdOptRowEditors.h"
+
 namespace {
 constexpr int idOptionList = 17;
 }
@@ -14,7 +16,9 @@ wxEND_EVENT_TABLE()
 
 OdOptListBox::OdOptListBox(wxWindow* parent, const wxSize& size)
     : wxListBox(parent, idOptionList, wxDefaultPosition, size, 0, nullptr, wxLB_SINGLE | wxWANTS_CHARS),
-      model([this] { return CreateItem(); }, Model::AfterDelete::SelectNone)
+      model([this] { return CreateItem(); },
+            [this](OdOptListItem& item, OdOptEditMode mode) { return EditItem(item, mode); },
+            Model::AfterDelete::SelectNone)
 {
 }
 
@@ -110,5 +114,10 @@ OdOptInstListBox::OdOptInstListBox(wxWindow* parent) : OdOptListBox(parent, wxSi
 
 std::unique_ptr<OdOptListItem> OdOptInstListBox::CreateItem() const
 {
-    return std::make_unique<OdOptInstListItem>();
+    return std::make_unique<OdOptListItem>();
+}
+
+OdRet OdOptInstListBox::EditItem(OdOptListItem& item, OdOptEditMode mode) const
+{
+    return OdOptEditInsertString(item, mode);
 }

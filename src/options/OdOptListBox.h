@@ -6,9 +6,9 @@
 
 #include <memory>
 
-// The base of the option list boxes: single selection; entries change only through their items'
-// prompts. The entries live in a list model (which owns them); the box shows their texts and routes
-// the commands, the double click and the arrow keys.
+// The base of the option list boxes: single selection; entries change only through the prompt of
+// the list's entry kind. The entries live in a list model (which owns them); the box shows their
+// texts and routes the commands, the double click and the arrow keys.
 class OdOptListBox : public wxListBox {
 public:
     using Model = OdOptListModel<OdOptListItem>;
@@ -34,6 +34,8 @@ public:
 
 protected:
     virtual std::unique_ptr<OdOptListItem> CreateItem() const = 0;
+    // Opens the prompt of the list's entry kind on an entry of this list.
+    virtual OdRet EditItem(OdOptListItem& item, OdOptEditMode mode) const = 0;
 
 private:
     void ShowSelection();
@@ -53,4 +55,5 @@ public:
 
 protected:
     std::unique_ptr<OdOptListItem> CreateItem() const override;
+    OdRet EditItem(OdOptListItem& item, OdOptEditMode mode) const override;
 };

@@ -1,17 +1,20 @@
 #pragma once
-#include "options/OdOptRowGridItem.h"
 #include "util/OdPtrArray.h"
 #include "util/OdRet.h"
 
 #include <functional>
 #include <memory>
 
+// Whether an entry dialog creates a row (it opens empty) or changes one (it opens on the row).
+enum class OdOptEditMode { New, Change };
+
 // The rows of one option list and its selected row, with the five commands (New, Edit, Up, Down,
 // Delete) and the wrap-around arrow keys. The grids and the insert-string list keep their rows here
 // and only draw them; nothing here needs a window.
 //
-// Item needs `OdRet Edit(OdOptEditMode)` (error 0: the user confirmed and the item changed). The model
-// owns its items and deletes them when they are deleted and when it goes.
+// The rows are plain data; the editor the list hands in opens a row's entry dialog (error 0: the user
+// confirmed and the row changed). The model owns its items and deletes them when they are deleted and
+// when it goes.
 template <class Item, class Array = OdTypedPtrArray<Item>>
 class OdOptListModel {
 public:
@@ -20,9 +23,10 @@ public:
         SelectNone,   // nothing (the insert-string list)
     };
     using Factory = std::function<std::unique_ptr<Item>()>;
+    using Editor = std::function<OdRet(Item& item, OdOptEditMode mode)>;
 
-    OdOptListModel(Factory createItem, AfterDelete afterDelete)
-        : createItem(std::move(createItem)), afterDelete(afterDelete)
+    OdOptListModel(Factory createItem, Editor editItem, AfterDelete afterDelete)
+        : createItem(std::move(createItem)), editItem(std::move(editItem)), afterDelete(afterDelete)
     {
     }
     ~OdOptListModel() { DeleteAll(); }
@@ -44,7 +48,7 @@ public:
     bool New()
     {
         std::unique_ptr<Item> item = createItem();
-        if (!item || !item->Edit(OdOptEditMode::New).Ok())
+        if (!item || !editItem(*item, OdOptEditMode::New).Ok())
             return false;
         items.Add(item.release());
         selection = static_cast<int>(GetCount()) - 1;
@@ -55,7 +59,7 @@ public:
     bool Edit()
     {
         Item* item = Get(SelectedIndex());
-        return item && item->Edit(OdOptEditMode::Change).Ok();
+        return item && editItem(*item, OdOptEditMode::Change).Ok();
     }
 
     // Moves the selected item one place towards the start (Up) or the end (Down), never past either
@@ -114,5 +118,6 @@ private:
     Array items;
     int selection = -1;
     Factory createItem;
+    Editor editItem;
     AfterDelete afterDelete;
 };

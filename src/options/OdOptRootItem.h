@@ -1,12 +1,13 @@
 #pragma once
-#include "options/OdOptRowGridItem.h"
+#include "settings/OdOptRowGridItem.h"
 
 // A root folder in the options: cells tree name (0) and path (1).
 class OdOptRootItem : public OdOptRowGridItem {
 public:
     OdOptRootItem() = default;
-    OdOptRootItem(const wxString& name, const wxString& path);
-
-    // Through OdOptDlgRoot; a path that is not an existing folder shows message 157 and changes nothing.
-    OdRet Edit(OdOptEditMode mode) override;
+    OdOptRootItem(const wxString& name, const wxString& path)
+    {
+        SetCell(0, name);
+        SetCell(1, path);
+    }
 };

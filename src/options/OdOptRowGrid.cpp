@@ -2,8 +2,9 @@
 
 #include "base/OdMessages.h"
 #include "options/OdOptColorStrGridItem.h"
-#include "options/OdOptExecListItem.h"
 #include "options/OdOptRootItem.h"
+#include "options/OdOptRowEditors.h"
+#include "settings/OdOptExecListItem.h"
 
 #include <algorithm>
 
@@ -21,7 +22,9 @@ wxEND_EVENT_TABLE()
 
 OdOptRowGrid::OdOptRowGrid(wxWindow* parent)
     : wxGrid(parent, idOptionList, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS),
-      model([this] { return CreateItem(); }, Model::AfterDelete::SelectNext)
+      model([this] { return CreateItem(); },
+            [this](OdOptRowGridItem& item, OdOptEditMode mode) { return EditItem(item, mode); },
+            Model::AfterDelete::SelectNext)
 {
     CreateGrid(0, 0, wxGridSelectRows);
     EnableEditing(false);
@@ -167,6 +170,11 @@ std::unique_ptr<OdOptRowGridItem> OdOptRootRowGrid::CreateItem() const
     return std::make_unique<OdOptRootItem>();
 }
 
+OdRet OdOptRootRowGrid::EditItem(OdOptRowGridItem& item, OdOptEditMode mode) const
+{
+    return OdOptEditRootRow(item, mode);
+}
+
 OdOptExecListBox::OdOptExecListBox(wxWindow* parent) : OdOptRowGrid(parent)
 {
     SetColumns({{162, 150}, {163, 449}});
@@ -177,6 +185,12 @@ std::unique_ptr<OdOptRowGridItem> OdOptExecListBox::CreateItem() const
     return std::make_unique<OdOptExecListItem>();
 }
 
+OdRet OdOptExecListBox::EditItem(OdOptRowGridItem& item, OdOptEditMode mode) const
+{
+    // Every row of this grid is an external program: CreateItem and the options dialog add only those.
+    return OdOptEditExecRow(static_cast<OdOptExecListItem&>(item), mode);
+}
+
 OdOptColorStrGrid::OdOptColorStrGrid(wxWindow* parent) : OdOptRowGrid(parent)
 {
     SetColumns({{169, 600}});
@@ -185,4 +199,9 @@ OdOptColorStrGrid::OdOptColorStrGrid(wxWindow* parent) : OdOptRowGrid(parent)
 std::unique_ptr<OdOptRowGridItem> OdOptColorStrGrid::CreateItem() const
 {
     return std::make_unique<OdOptColorStrGridItem>();
+}
+
+OdRet OdOptColorStrGrid::EditItem(OdOptRowGridItem& item, OdOptEditMode mode) const
+{
+    return OdOptEditColorStrRow(item, mode);
 }

@@ -1,14 +1,15 @@
 #pragma once
 #include "options/OdOptListModel.h"
-#include "options/OdOptRowGridItem.h"
+#include "settings/OdOptRowGridItem.h"
 
 #include <wx/grid.h>
 
 #include <memory>
 
 // The base of the option grids (roots, external programs, coloured strings): whole rows, no cell
-// editing; rows change only through the items' entry dialogs. The rows live in a list model (which
-// owns them); the grid draws them and routes the commands, the double click and the arrow keys.
+// editing; rows change only through the entry dialog of the grid's row kind. The rows live in a list
+// model (which owns them); the grid draws them and routes the commands, the double click and the
+// arrow keys.
 class OdOptRowGrid : public wxGrid {
 public:
     using Model = OdOptListModel<OdOptRowGridItem, OdOptRowGridArray>;
@@ -39,6 +40,8 @@ protected:
     // Sets up the columns: header message and width of each.
     void SetColumns(std::initializer_list<std::pair<int, int>> headerAndWidth);
     virtual std::unique_ptr<OdOptRowGridItem> CreateItem() const = 0;
+    // Opens the entry dialog of the grid's row kind on a row of this grid.
+    virtual OdRet EditItem(OdOptRowGridItem& item, OdOptEditMode mode) const = 0;
 
 private:
     // Makes the model's selection the grid's cursor and selected row.
@@ -60,6 +63,7 @@ public:
 
 protected:
     std::unique_ptr<OdOptRowGridItem> CreateItem() const override;
+    OdRet EditItem(OdOptRowGridItem& item, OdOptEditMode mode) const override;
 };
 
 // The external programs: title and program path, edited through OdOptDlgExec.
@@ -69,6 +73,7 @@ public:
 
 protected:
     std::unique_ptr<OdOptRowGridItem> CreateItem() const override;
+    OdRet EditItem(OdOptRowGridItem& item, OdOptEditMode mode) const override;
 };
 
 // The coloured strings, each row drawn in its colours; edited through OdOptDlgColStr.
@@ -78,4 +83,5 @@ public:
 
 protected:
     std::unique_ptr<OdOptRowGridItem> CreateItem() const override;
+    OdRet EditItem(OdOptRowGridItem& item, OdOptEditMode mode) const override;
 };

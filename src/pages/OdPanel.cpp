@@ -8,6 +8,7 @@
 #include "base/OdStatusLine.h"
 #include "base/OdTemplate.h"
 #include "options/OdOptColorStrGridItem.h"
+#include "options/OdOptRowEditors.h"
 #include "pages/OdI_DirCtrl.h"
 #include "pages/OdI_Tags.h"
 #include "pages/OdI_TextCtrl.h"
@@ -670,7 +671,7 @@ void OdPanel::AddColorString()
         return;
     // The entry dialog opens on the selection with no colours chosen yet.
     OdOptColorStrGridItem entry(text, wxColour(), wxColour());
-    if (!entry.Edit(OdOptEditMode::Change).Ok())
+    if (!OdOptEditColorStrRow(entry, OdOptEditMode::Change).Ok())
         return;
     wxColour foreground, background;
     entry.GetColours(foreground, background);

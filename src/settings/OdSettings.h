@@ -1,7 +1,7 @@
 #pragma once
-#include "options/OdOptExecListItem.h"
-#include "options/OdOptRowGridItem.h"
 #include "settings/OdColorStrEntry.h"
+#include "settings/OdOptExecListItem.h"
+#include "settings/OdOptRowGridItem.h"
 #include "util/OdPtrArray.h"
 #include "util/OdRet.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "options/OdOptRowGridItem.h"
+#include "settings/OdOptRowGridItem.h"
 
 // An external program: cells title (0) and program path (1), and how it is started.
 class OdOptExecListItem : public OdOptRowGridItem {
@@ -9,8 +9,6 @@ public:
 
     // Takes the cells and both flags of another item.
     void Copy(const OdOptExecListItem& other);
-    // Through OdOptDlgExec; an empty program path changes nothing.
-    OdRet Edit(OdOptEditMode mode) override;
 
     wxString GetTitle() const { return Cell(0); }
     wxString GetPath() const { return Cell(1); }

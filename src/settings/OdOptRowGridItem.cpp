@@ -1,4 +1,4 @@
-#include "options/OdOptRowGridItem.h"
+#include "settings/OdOptRowGridItem.h"
 
 OdOptRowGridItem::OdOptRowGridItem(const OdOptRowGridItem& other) : wxArrayString(other)
 {
@@ -16,11 +16,6 @@ OdOptRowGridItem& OdOptRowGridItem::operator=(const OdOptRowGridItem& other)
 }
 
 OdOptRowGridItem::~OdOptRowGridItem() = default;
-
-OdRet OdOptRowGridItem::Edit(OdOptEditMode)
-{
-    return OdRet::Failure();
-}
 
 void OdOptRowGridItem::SetColours(const wxColour& foreground, const wxColour& background)
 {

@@ -1,29 +1,25 @@
 #pragma once
 #include "util/OdPtrArray.h"
-#include "util/OdRet.h"
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
 
 #include <memory>
 
-enum class OdOptEditMode { New, Change };
-
 // One row of an option grid: the cell texts in column order (the item is itself the list of cells)
-// and, optionally, a text and background colour for the whole row.
+// and, optionally, a text and background colour for the whole row. Plain data: the options dialog
+// owns how a row is edited.
 class OdOptRowGridItem : public wxArrayString {
 public:
     OdOptRowGridItem() = default;
     OdOptRowGridItem(const OdOptRowGridItem& other);
     OdOptRowGridItem& operator=(const OdOptRowGridItem& other);
+    // Rows of every kind are deleted through this class.
     virtual ~OdOptRowGridItem();
 
-    // Opens the row's entry dialog; error 0 when the user confirmed and the row changed.
-    // The base row has no dialog of its own.
-    virtual OdRet Edit(OdOptEditMode mode);
-    virtual void SetColours(const wxColour& foreground, const wxColour& background);
+    void SetColours(const wxColour& foreground, const wxColour& background);
     // Both colours are invalid when the row has none.
-    virtual void GetColours(wxColour& foreground, wxColour& background) const;
+    void GetColours(wxColour& foreground, wxColour& background) const;
 
     // The text of a cell; empty when the row has no such cell.
     wxString Cell(size_t index) const;
