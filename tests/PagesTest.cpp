@@ -1,5 +1,6 @@
 #include "FileAccessTestUtil.h"
 #include "PagesTestUtil.h"
+#include "RunningWindowManager.h"
 #include "TestHarness.h"
 #include "base/OdMenus.h"
 #include "frame/OndrelFrame.h"
@@ -511,11 +512,12 @@ TEST_F(PagesTest, TheMouseEnteringTheTreeSavesUnderAutoSave)
 // would end the rename half-way.
 TEST_F(PagesTest, TheMouseOverTheEditorTakesTheFocusButNotFromALabelBeingEdited)
 {
+    testutil::RunningWindowManager manager;
+    ASSERT_TRUE(manager.IsRunning());
     Open();
     WaitShown(frame);
     frame->Raise();
-    if (!testutil::YieldUntil([&] { return frame->IsActive(); }, 1000))
-        GTEST_SKIP() << "the display gives the window no activation";
+    ASSERT_TRUE(testutil::YieldUntil([&] { return frame->IsActive(); }, 5000));
     Select(notes + "/b.txt");
     wxPoint lastSeen(-1, -1);
     Editor()->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
