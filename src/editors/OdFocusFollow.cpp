@@ -10,14 +10,14 @@ namespace {
 bool IsEditingTreeLabel()
 {
     const wxWindow* focus = wxWindow::FindFocus();
-    return focus && wxDynamicCast(focus->GetParent(), wxTreeCtrl);
+    return focus && dynamic_cast<const wxTreeCtrl*>(focus->GetParent());
 }
 
 }  // namespace
 
 void OdFocusFollow::OnMotion(wxWindow* editor, const wxPoint& pt)
 {
-    auto* top = wxDynamicCast(wxGetTopLevelParent(editor), wxTopLevelWindow);
+    auto* top = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(editor));
     if (!top || !top->IsActive() || IsEditingTreeLabel())
         return;
     if (editor->HasFocus()) {

@@ -112,9 +112,10 @@ bool IsWideCharStart(wchar_t c) { return c < 0xDC00 || c > 0xDFFF; }
 // A note whose lines had to be broken is held; a loss held already keeps its own message.
 void BreakLongLinesOf(OdLoadedText& loaded)
 {
-    const bool broken = OdBreakLongLines(loaded.utf8, OdLimits::ShownLineChars) |
-                        OdBreakLongLines(loaded.text, OdLimits::ShownLineChars);
-    if (broken && (loaded.facts.loss == OdLoadLoss::None || loaded.facts.loss == OdLoadLoss::Undecodable))
+    // Both forms are broken alike, whichever of them needed it.
+    const bool utf8Broken = OdBreakLongLines(loaded.utf8, OdLimits::ShownLineChars);
+    const bool textBroken = OdBreakLongLines(loaded.text, OdLimits::ShownLineChars);
+    if ((utf8Broken || textBroken) && (loaded.facts.loss == OdLoadLoss::None || loaded.facts.loss == OdLoadLoss::Undecodable))
         loaded.facts.loss = OdLoadLoss::LongLines;
 }
 
