@@ -11,6 +11,7 @@
 #include "tree/OdTreeItemData.h"
 
 #include <wx/dataobj.h>
+#include <wx/dir.h>
 #include <wx/dnd.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
@@ -606,15 +607,27 @@ TEST_F(FileOpsTest, FilesDroppedOnTheTreeLandWhereTheyAreLetGo)
     EXPECT_FALSE(wxFileExists(root + "/dropped.txt"));
     EXPECT_TRUE(Item("sub/inner/dropped.txt").IsOk());
 
-    // and from another program, as from a file manager.
+    // and from another program, as from a file manager. The first drop read the folder again: its
+    // label is looked up anew.
     sim.MouseMove(labelMiddle("b.txt"));
     wxYield();
+    const wxPoint targetNow = labelMiddle("sub/inner/d.txt");
     const testutil::ChildResult child = testutil::RunChildTests(
         "dragsource", "FileDragSourceChild.*",
-        {{"ONDREL_DRAG_FILE", desk + "/other.txt"}, {"ONDREL_DRAG_TO", wxString::Format("%d,%d", target.x, target.y)},
+        {{"ONDREL_DRAG_FILE", desk + "/other.txt"},
+         {"ONDREL_DRAG_TO", wxString::Format("%d,%d", targetNow.x, targetNow.y)},
          {"ONDREL_DRAG_LANDS", root + "/sub/inner/other.txt"}});
     EXPECT_EQ(testutil::PassedCount(child), 1) << child.output;
-    EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(root + "/sub/inner/other.txt"); })) << child.output;
+    // Where it went instead, if anywhere, says what the drop hit.
+    auto whereItWent = [&] {
+        wxArrayString found;
+        wxDir::GetAllFiles(root, &found, "other.txt");
+        int flags = 0;
+        const wxTreeItemId hit = tree->HitTest(tree->ScreenToClient(targetNow), flags);
+        return "found: " + wxJoin(found, ' ') + "; the drop point hits "
+               + (hit.IsOk() ? tree->GetItemText(hit) : wxString("no item")) + "\n" + child.output;
+    };
+    EXPECT_TRUE(testutil::YieldUntil([&] { return wxFileExists(root + "/sub/inner/other.txt"); })) << whereItWent();
     EXPECT_FALSE(wxFileExists(root + "/other.txt"));
 }
 
