@@ -395,6 +395,20 @@ TEST_F(FileOpsTest, ARenameToAnotherExtensionReopensTheOpenDocument)
     EXPECT_EQ(Shown(), root + "/a.md") << "the path line goes on showing the open document";
 }
 
+// A note held read-only shows less than its file holds: renamed to another kind, it is opened at its
+// new name and its bytes stay as they were.
+TEST_F(FileOpsTest, ARenameToAnotherKindNeverWritesAHeldNote)
+{
+    const std::string rtf = "{\\rtf1\\ansi before {\\pict\\pngblip\\picw1\\pich1 89504e470d0a1a0a}after\\par}";
+    WriteBytes(root + "/held.rtf", rtf);
+    Build();
+    Select("held.rtf");
+    ASSERT_FALSE(page->GetCurrentEditor()->IsEditable()) << "a picture holds the note read-only";
+    ASSERT_TRUE(tree->FileOps().RenameItem(Item("held.rtf"), "held.txt"));
+    EXPECT_EQ(ReadBytes(root + "/held.txt"), rtf);
+    EXPECT_EQ(Shown(), root + "/held.txt");
+}
+
 // Where the user was in a note survives its moves: a rename keeps its item, a drag builds the item
 // anew in the target folder; coming back to the note from another one finds the caret where it was.
 TEST_F(FileOpsTest, TheCaretOfAMovedNoteComesBackAtItsNewPlace)

@@ -226,10 +226,13 @@ void OdPanel::LeaveItem(const OdTreeItemData* item)
 
 void OdPanel::DocumentChangesKind(const wxTreeItemId& item, const wxString& newPath)
 {
-    // The editor of the new kind writes the text in its own format.
+    // The editor of the new kind writes the text in its own format. A note held read-only (unreadable,
+    // too large, or holding what its editor cannot keep) shows less than its file holds: it is only
+    // opened at its new name, never written from what was shown.
     OdInterFace_Edit* before = GetCurrentEditor();
-    const wxString text = before ? before->GetText() : wxString();
-    if (!OpenPath(newPath, false, item).Ok())
+    const bool carriesText = before && before->IsEditable();
+    const wxString text = carriesText ? before->GetText() : wxString();
+    if (!OpenPath(newPath, false, item).Ok() || !carriesText)
         return;
     if (OdInterFace_Edit* after = GetCurrentEditor()) {
         after->SetText(text);
