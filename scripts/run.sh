@@ -14,8 +14,10 @@ rm -rf "$portable/Files.new" && cp -r build/release/Files "$portable/Files.new"
 # Keep the scratch folders of a running canvas; replace the rest of Files.
 mkdir -p "$portable/Files"
 cp -r "$portable/Files.new/." "$portable/Files/" && rm -rf "$portable/Files.new"
-if [ ! -e "$portable/Od.ini" ] && [ ! -d "$portable/DemoNotes" ]; then
-  cp -r resources/DemoNotes "$portable/DemoNotes"
+# A first start (no Od.ini) opens on the demo notes, which are copied only when not there yet: notes
+# written into them earlier are never replaced.
+if [ ! -e "$portable/Od.ini" ]; then
+  [ -d "$portable/DemoNotes" ] || cp -r resources/DemoNotes "$portable/DemoNotes"
   sed "s|@ROOT@|$portable/DemoNotes|" resources/DemoOd.ini > "$portable/Od.ini"
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -78,6 +78,27 @@ protected:
 
 }  // namespace
 
+// The tab on show when the window closed is the one on show at the next start.
+TEST_F(FrameTest, TheTabLeftAtExitIsOnShowAtTheNextStart)
+{
+    settings->ClearRoots();
+    for (const char* name : {"first", "second", "third"}) {
+        pagestest::MakeFolder(dir.File(name));
+        settings->AddRoot(name, dir.File(name));
+    }
+    OndrelFrame* frame = MakeFrame();
+    EXPECT_EQ(frame->GetNotebook()->GetSelection(), 0);
+    frame->GetNotebook()->SetSelection(2);
+    CloseFrame(frame);
+
+    auto reread = std::make_unique<OdSettings>(dir.Path());
+    EXPECT_EQ(reread->active_tab, 2);
+    settings = std::move(reread);
+    frame = MakeFrame();
+    EXPECT_EQ(frame->GetNotebook()->GetSelection(), 2);
+    CloseFrame(frame);
+}
+
 TEST_F(FrameTest, StartsWithMenusToolBarAndStatusLine)
 {
     OndrelFrame* frame = MakeFrame();

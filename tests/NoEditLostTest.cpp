@@ -336,5 +336,79 @@ TEST_P(NoEditLostTest, KilledThenRestartedOffersTheText)
     EXPECT_TRUE(recovery.List().empty()) << "a saved note leaves no recovery behind";
 }
 
+// The title and the tab say a note has edits that are not on disk, from the first key until a save
+// or until the edits are taken back.
+TEST_P(NoEditLostTest, TheUnsavedMarkFollowsTypingSavingAndUndo)
+{
+    OdNotebook* book = frame->GetNotebook();
+    auto marked = [&] { return frame->GetTitle().StartsWith("*a.txt") && book->GetPageText(0) == "*notes"; };
+    auto unmarked = [&] { return !frame->GetTitle().StartsWith("*") && book->GetPageText(0) == "notes"; };
+    Select("a.txt");
+    EXPECT_TRUE(testutil::YieldUntil(unmarked)) << frame->GetTitle();
+    OpenAndType("a.txt");
+    EXPECT_TRUE(testutil::YieldUntil(marked)) << frame->GetTitle() << " / " << book->GetPageText(0);
+    wxUIActionSimulator sim;
+    sim.Char('s', wxMOD_CONTROL);
+    EXPECT_TRUE(testutil::YieldUntil([&] { return HasTyped("a.txt") && unmarked(); }))
+        << frame->GetTitle() << " / " << book->GetPageText(0);
+    sim.Char('w');
+    EXPECT_TRUE(testutil::YieldUntil(marked)) << frame->GetTitle();
+    sim.Char('z', wxMOD_CONTROL);
+    EXPECT_TRUE(testutil::YieldUntil(unmarked)) << "undone to the saved text: " << frame->GetTitle();
+}
+
+// A save that failed keeps the text for recovery; once the text is taken back to what the file holds,
+// the next start has nothing to offer.
+TEST_P(NoEditLostTest, EditsTakenBackAfterAFailedSaveLeaveNothingToRestore)
+{
+    OpenAndType("a.txt");
+    chmod((root + "/a.txt").fn_str(), 0444);
+    OdRecovery recovery(settings->path);
+    wxUIActionSimulator sim;
+    wxTEST_DIALOG(
+        {
+            sim.Char('s', wxMOD_CONTROL);
+            EXPECT_TRUE(testutil::YieldUntil([&] { return recovery.Has(root + "/a.txt"); }));
+        },
+        ExpectMessage(110));
+    Editor()->SetInsertionPoint(static_cast<long>(typed.length()));
+    for (size_t i = 0; i < typed.length(); ++i)
+        sim.Char(WXK_BACK);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Editor()->GetValue() == "a.txt\n"; })) << Editor()->GetValue();
+    ASSERT_TRUE(CloseByUser());
+    EXPECT_EQ(Note("a.txt"), "a.txt\n");
+    EXPECT_TRUE(recovery.List().empty()) << recovery.List().front().text;
+}
+
+// Cancel at the offer puts the decision off: the kept text outlives saves of its note and is offered
+// again until answered.
+TEST_P(NoEditLostTest, ARecoveryPutOffSurvivesSavesUntilAnswered)
+{
+    frame->Destroy();
+    frame = nullptr;
+    testutil::YieldUntil([] { return false; }, 100);
+    OdRecovery recovery(settings->path);
+    ASSERT_TRUE(recovery.Keep(root + "/a.txt", "kept for later\n").Ok());
+    Build();
+    WaitShown(frame);
+    frame->GetNotebook()->RestoreAll();
+    wxTEST_DIALOG(frame->GetNotebook()->OfferRecoveries(), AnswerRecovery(root + "/a.txt", wxID_CANCEL));
+    OpenAndType("a.txt");
+    wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return HasTyped("a.txt"); })) << Note("a.txt");
+    ASSERT_TRUE(CloseByUser());
+    std::vector<OdRecoveredText> offers = recovery.Offers();
+    ASSERT_EQ(offers.size(), 1u) << "the text put off is still there after its note was saved";
+    EXPECT_EQ(offers[0].text, "kept for later\n");
+
+    Build();
+    WaitShown(frame);
+    frame->GetNotebook()->RestoreAll();
+    wxTEST_DIALOG(frame->GetNotebook()->OfferRecoveries(), AnswerRecovery(root + "/a.txt", wxID_CANCEL));
+    EXPECT_EQ(recovery.Offers().size(), 1u) << "put off again";
+    wxTEST_DIALOG(frame->GetNotebook()->OfferRecoveries(), AnswerRecovery(root + "/a.txt", wxID_NO));
+    EXPECT_TRUE(recovery.List().empty()) << "answered No: gone";
+}
+
 INSTANTIATE_TEST_SUITE_P(AutoSave, NoEditLostTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });

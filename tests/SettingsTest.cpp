@@ -405,7 +405,8 @@ TEST(Settings, DefaultFileLayout)
               "\t<new_text_auto_name>0</new_text_auto_name>\n\t<show_toolbar>1</show_toolbar>\n</ver1_0>\n"
               "<ver1_1>\n\t<check_auto_indent>0</check_auto_indent>\n</ver1_1>\n"
               "<ver1_2>\n\t<check_image_resize>0</check_image_resize>\n</ver1_2>\n"
-              "<ver1_3>\n\t<check_extodz_enable>1</check_extodz_enable>\n</ver1_3>\n");
+              "<ver1_3>\n\t<check_extodz_enable>1</check_extodz_enable>\n</ver1_3>\n"
+              "<ver1_4>\n\t<active_tab>0</active_tab>\n</ver1_4>\n");
 }
 
 TEST(Settings, ItemLinesOfProgramsAndColouredStrings)

@@ -102,7 +102,9 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxPo
 }
 
 OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxRect& placed, long style)
-    : wxFrame(nullptr, wxID_ANY, title, placed.GetPosition(), placed.GetSize(), style), settings(settings)
+    : wxFrame(nullptr, wxID_ANY, title, placed.GetPosition(), placed.GetSize(), style),
+      settings(settings),
+      plainTitle(title)
 {
     OdSetMessageParent(this);
 
@@ -153,6 +155,14 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxRe
 
     notebook = new OdNotebook(this, settings);
     notebook->BuildPages(0);
+    // Back on the tab the user left.
+    if (settings->active_tab > 0 && static_cast<size_t>(settings->active_tab) < notebook->GetPageCount())
+        notebook->SetSelection(static_cast<size_t>(settings->active_tab));
+    Bind(OdEVT_UNSAVED_MARK, [this](wxCommandEvent&) { ShowUnsavedInTitle(); });
+    notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+        event.Skip();
+        ShowUnsavedInTitle();
+    });
 
     OdMenuChecks checks;
     checks.autoSave = settings->auto_save;
@@ -192,6 +202,14 @@ wxString OndrelFrame::GetMenuLabel(int messageId)
 void OndrelFrame::ShowStatusMessage(const wxString& text, int durationMs)
 {
     OdStartStatusMessage(statusSink, text, durationMs);
+}
+
+void OndrelFrame::ShowUnsavedInTitle()
+{
+    const OdPanel* page = notebook ? notebook->GetCurrentPanel() : nullptr;
+    const wxString title = page && page->ShowsUnsaved() ? "*" + page->DocumentName() + " - " + plainTitle : plainTitle;
+    if (GetTitle() != title)
+        SetTitle(title);
 }
 
 void OndrelFrame::OnStatusText(wxCommandEvent& event)
@@ -578,6 +596,8 @@ void OndrelFrame::FinishClosing()
         settings->last_edited.Clear();
         notebook->CollectState(settings->extend_dir, settings->last_edited);
     }
+    if (notebook->GetSelection() != wxNOT_FOUND)
+        settings->active_tab = notebook->GetSelection();
     closing = true;
     statusSink->Detach();
     timeThread->Stop();

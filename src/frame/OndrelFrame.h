@@ -61,6 +61,8 @@ public:
 private:
     OndrelFrame(const wxString& title, OdSettings* settings, const wxRect& placed, long style);
     void OnStatusText(wxCommandEvent& event);
+    // The title names the current page's document with a mark while it has unsaved edits.
+    void ShowUnsavedInTitle();
     void BuildToolBar();
     void ApplyBackground();
     void RemoveScratchFolders();
@@ -100,6 +102,7 @@ private:
     wxToolBar* toolBar = nullptr;
     OdToolBarExecComboBox* execBox = nullptr;
     OdNotebook* notebook = nullptr;
+    const wxString plainTitle;   // the title while nothing is unsaved
     OdCsv shortcuts;
     std::shared_ptr<OdStatusSink> statusSink;
     std::unique_ptr<OdThreadTime> timeThread;

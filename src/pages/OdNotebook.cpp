@@ -30,6 +30,19 @@ OdNotebook::OdNotebook(wxWindow* parent, OdSettings* settings)
 {
     SetPadding(wxSize(5, 3));
     SetDropTarget(new OdFileDropTarget(this, [this](const wxArrayString& paths, const wxPoint&) { AddRoots(paths); }));
+    Bind(OdEVT_UNSAVED_MARK, &OdNotebook::OnUnsavedMark, this);
+}
+
+wxString OdNotebook::TabLabel(const wxString& rootName, bool unsaved) { return unsaved ? "*" + rootName : rootName; }
+
+void OdNotebook::OnUnsavedMark(wxCommandEvent& event)
+{
+    event.Skip();   // the frame marks its title too
+    for (size_t i = 0; i < GetPageCount(); ++i) {
+        wxString name, path;
+        if (GetPage(i) == event.GetEventObject() && settings->GetRoot(i, name, path).Ok())
+            SetPageText(i, TabLabel(name, event.GetInt() != 0));
+    }
 }
 
 void OdNotebook::BuildPages(size_t start)
@@ -97,10 +110,16 @@ void OdNotebook::OfferRecoveries()
             continue;   // no root shows it now: kept for a later start
         const wxString text = wxString::Format(OdMsg(215), OdShownName(offer.notePath), offer.keptAt.Format("%Y-%m-%d %H:%M:%S"));
         const int answer = OdMessageBoxText(215, text, wxYES_NO | wxCANCEL);
-        if (answer == wxYES)
+        if (answer == wxYES) {
             owner->AdoptRecoveredText(offer.notePath, offer.text);
-        else if (answer == wxNO)
-            recovery.Drop(offer.notePath);
+            // Taken up again, a deferred text is the note's recovery until it is saved.
+            if (offer.deferred && recovery.Keep(offer.notePath, offer.text).Ok())
+                recovery.Discard(offer);
+        } else if (answer == wxNO) {
+            recovery.Discard(offer);
+        } else {
+            recovery.Defer(offer);
+        }
     }
 }
 

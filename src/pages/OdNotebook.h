@@ -64,6 +64,9 @@ public:
     OdPanel* GetPanel(size_t index) const;
     OdPanel* GetCurrentPanel() const;
 
+    // A tab's label: the root's name, marked while the page's document has unsaved edits.
+    static wxString TabLabel(const wxString& rootName, bool unsaved);
+
     // The name a dropped path gives its root: the last part without its extension.
     static wxString RootNameFor(const wxString& path);
     // Of the root folders (absolute, as the trees hold them), the index of the deepest one that holds
@@ -74,6 +77,7 @@ public:
 
 private:
     void OnPageChanged(wxBookCtrlEvent& event);
+    void OnUnsavedMark(wxCommandEvent& event);
     OdPanel* PageOfDialog(const wxFindDialogEvent& event) const;
     void OnRightUp(wxMouseEvent& event);
 

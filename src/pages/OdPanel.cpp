@@ -78,8 +78,11 @@ wxBEGIN_EVENT_TABLE(OdPanel, wxPanel)
     EVT_SIZE(OdPanel::OnSize)
     EVT_TEXT(wxID_ANY, OdPanel::OnEditorText)
     EVT_TIMER(wxID_ANY, OdPanel::OnRecoveryTimer)
+    EVT_IDLE(OdPanel::OnIdle)
 wxEND_EVENT_TABLE()
 // clang-format on
+
+wxDEFINE_EVENT(OdEVT_UNSAVED_MARK, wxCommandEvent);
 
 OdPanel::OdPanel(wxWindow* parent, OdSettings* settings, size_t root)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel"),
@@ -474,8 +477,12 @@ OdSaveOutcome OdPanel::ResolveConflict(OdInterFace_Edit* editor, OdSaveAsk ask, 
 OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
 {
     OdInterFace_Edit* editor = GetCurrentEditor();
-    if (saveInProgress || DocumentKey().empty() || !editor || !editor->HasChanges() || !editor->IsEditable())
+    if (saveInProgress || DocumentKey().empty() || !editor || !editor->HasChanges() || !editor->IsEditable()) {
+        // Edits taken back since the last look (the window may close before the next idle time).
+        if (!saveInProgress)
+            UpdateUnsavedMark();
         return OdSaveOutcome::Unchanged;
+    }
     SaveInProgress guard;
     StopRecoveryTimer();
 
@@ -558,6 +565,7 @@ OdSaveOutcome OdPanel::SaveDocument(bool withStatusMessage, OdSaveAsk ask)
         OdTellStatus(this, OdMsg(80));
     if (currentItem && currentItem->origin == OriginNewText)
         currentItem->origin = OriginFile;
+    UpdateUnsavedMark();
     Refresh();
     return OdSaveOutcome::Saved;
 }
@@ -594,6 +602,40 @@ void OdPanel::OnEditorText(wxCommandEvent& event)
     }
 }
 
+void OdPanel::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    UpdateUnsavedMark();
+}
+
+void OdPanel::UpdateUnsavedMark()
+{
+    const wxString key = DocumentKey();
+    const bool unsaved = !key.empty() && HasUnsavedEdits();
+    if (unsaved == shownUnsaved && key == shownKey)
+        return;
+    if (shownUnsaved && !unsaved && key == shownKey)
+        ForgetKeptWhenClean();
+    shownUnsaved = unsaved;
+    shownKey = key;
+    wxCommandEvent told(OdEVT_UNSAVED_MARK);
+    told.SetEventObject(this);
+    told.SetInt(unsaved ? 1 : 0);
+    ProcessWindowEvent(told);
+}
+
+void OdPanel::ForgetKeptWhenClean()
+{
+    const wxString key = DocumentKey();
+    OdInterFace_Edit* editor = GetCurrentEditor();
+    if (key.empty() || !editor || editor->HasChanges())
+        return;
+    keptTexts.erase(key);
+    recovery.Drop(key);
+}
+
+wxString OdPanel::DocumentName() const { return DocumentKey().AfterLast('/'); }
+
 void OdPanel::StopRecoveryTimer()
 {
     recoveryTimer.Stop();
@@ -607,6 +649,7 @@ void OdPanel::OnRecoveryTimer(wxTimerEvent&)
         recovery.Keep(DocumentKey(), editor->KeptForm());
         lastRecoveryWrite = wxDateTime::UNow();
     }
+    UpdateUnsavedMark();
 }
 
 bool OdPanel::ExecuteCommand(int command)

@@ -19,6 +19,10 @@ class OdTreeCtrl;
 class OdTreeItemData;
 class wxTextCtrl;
 
+// Sent up to the notebook and the frame when the page's open document turns unsaved or saved again
+// (GetInt: 1 unsaved); the event object is the page.
+wxDECLARE_EVENT(OdEVT_UNSAVED_MARK, wxCommandEvent);
+
 // One tab of the notebook: the path line above a splitter holding the root's tree on the left and,
 // on the right, the editor of the opened document or the folder pane. It opens documents in the
 // editor that accepts them, saves the current document, and runs the editing commands on it. It is
@@ -67,6 +71,10 @@ public:
     void AdoptRecoveredText(const wxString& notePath, const wxString& text);
     // The root folder's path as the tree resolved it.
     wxString GetRootPath() const;
+    // The open document has edits that are not on disk, as last told with OdEVT_UNSAVED_MARK.
+    bool ShowsUnsaved() const { return shownUnsaved; }
+    // The open document's file name (a new text: the no-name label); empty for none.
+    wxString DocumentName() const;
     OdRecovery& GetRecovery() { return recovery; }
 
     // A frame command for this page; false when it is not one of the page's.
@@ -117,6 +125,12 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnEditorText(wxCommandEvent& event);
     void OnRecoveryTimer(wxTimerEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    // Tells OdEVT_UNSAVED_MARK when the open document's unsaved state differs from the one last told.
+    void UpdateUnsavedMark();
+    // The open document is back to what its file holds (saved, reverted, edits undone): a text kept
+    // for it and its recovery are stale and go.
+    void ForgetKeptWhenClean();
     void LayOut();
     void OpenSelected(bool foldersToo);
     // `item` is now the open document (its file loaded in the current editor): a text kept for it is
@@ -157,6 +171,8 @@ private:
     OdRecovery recovery;
     wxTimer recoveryTimer;
     wxDateTime lastRecoveryWrite;   // invalid until the open document's first recovery write
+    bool shownUnsaved = false;      // what OdEVT_UNSAVED_MARK last told, and of which document
+    wxString shownKey;
     wxFindReplaceData findData;                  // shared by the page's find dialogs
     wxFindReplaceDialog* findDialog = nullptr;
 

@@ -15,6 +15,8 @@ namespace {
 
 const char* const header = "Ondrel recovery 1";
 const char* const extension = ".odrec";
+// Deferred recoveries: "<hash>-<when kept>[-n].odrec" in this subfolder.
+const char* const laterFolder = "later";
 
 // FNV-1a over the path's UTF-8: stable across runs, so a note keeps its recovery file name.
 wxString HashName(const wxString& notePath)
@@ -82,15 +84,24 @@ bool OdRecovery::Has(const wxString& notePath) const { return wxFileExists(FileF
 std::vector<OdRecoveredText> OdRecovery::List() const
 {
     std::vector<OdRecoveredText> found;
-    if (!wxDirExists(folder))
-        return found;
     wxLogNull quiet;
-    wxDir dir(folder);
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxString("*") + extension, wxDIR_FILES); more; more = dir.GetNext(&name)) {
-        OdRecoveredText entry;
-        if (ReadRecovery(folder + "/" + name, entry) && FileFor(entry.notePath) == entry.file)
+    for (const bool deferred : {false, true}) {
+        const wxString from = deferred ? folder + "/" + laterFolder : folder;
+        if (!wxDirExists(from))
+            continue;
+        wxDir dir(from);
+        wxString name;
+        for (bool more = dir.GetFirst(&name, wxString("*") + extension, wxDIR_FILES); more; more = dir.GetNext(&name)) {
+            OdRecoveredText entry;
+            if (!ReadRecovery(from + "/" + name, entry))
+                continue;
+            // A file is the note's only when its name comes from the note's path.
+            const wxString stem = HashName(entry.notePath).BeforeLast('.');
+            if (deferred ? !name.StartsWith(stem + "-") : FileFor(entry.notePath) != entry.file)
+                continue;
+            entry.deferred = deferred;
             found.push_back(entry);
+        }
     }
     return found;
 }
@@ -101,10 +112,37 @@ std::vector<OdRecoveredText> OdRecovery::Offers() const
     for (const OdRecoveredText& entry : List()) {
         OdFileStamp note = OdStampOf(entry.notePath);
         OdFileStamp kept = OdStampOf(entry.file);
-        if (!note.exists || kept.modifiedNs > note.modifiedNs)
+        if (entry.deferred || !note.exists || kept.modifiedNs > note.modifiedNs)
             offers.push_back(entry);
     }
     return offers;
+}
+
+OdRet OdRecovery::Defer(const OdRecoveredText& entry)
+{
+    if (entry.deferred)
+        return OdRet::Success();
+    const wxString aside = folder + "/" + laterFolder;
+    wxLogNull quiet;
+    if (!wxDirExists(aside) && !wxFileName::Mkdir(aside, 0700, wxPATH_MKDIR_FULL))
+        return OdRet::Failure();
+    const wxString stem = aside + "/" + HashName(entry.notePath).BeforeLast('.') + "-" + entry.keptAt.Format("%Y%m%d%H%M%S");
+    for (int n = 0; n < 100; ++n) {
+        const wxString target = stem + (n ? wxString::Format("-%d", n) : wxString()) + extension;
+        if (OdStampOf(target).exists)
+            continue;
+        // A rename keeps the time it was kept, which the next offer shows.
+        return wxRenameFile(entry.file, target, false) ? OdRet::Success() : OdRet::Failure();
+    }
+    return OdRet::Failure();
+}
+
+void OdRecovery::Discard(const OdRecoveredText& entry)
+{
+    if (entry.file.empty() || !wxFileExists(entry.file))
+        return;
+    wxLogNull quiet;
+    wxRemoveFile(entry.file);
 }
 
 void OdRecovery::LeaveNotice(const wxString& text)

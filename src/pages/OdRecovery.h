@@ -12,6 +12,7 @@ struct OdRecoveredText {
     wxString text;
     wxDateTime keptAt;       // when it was written
     wxString file;           // the recovery file itself
+    bool deferred = false;   // the user put off deciding on it
 };
 
 // Unsaved note texts kept in a folder beside the settings, so that a crash, a kill or a refused save
@@ -28,8 +29,13 @@ public:
     bool Has(const wxString& notePath) const;
     // Every readable recovery; damaged files are left alone.
     std::vector<OdRecoveredText> List() const;
-    // Those worth offering: newer than their note, or whose note is gone.
+    // Those worth offering: newer than their note, or whose note is gone; and every deferred one.
     std::vector<OdRecoveredText> Offers() const;
+    // The user will decide later: the recovery is set aside, where the note's saves and new
+    // recoveries never touch it, and offered again at every start until answered.
+    OdRet Defer(const OdRecoveredText& entry);
+    // Answered: the recovery (deferred or not) goes.
+    void Discard(const OdRecoveredText& entry);
 
     // A line for the next start's status line (e.g. where edits went while nobody could be asked).
     void LeaveNotice(const wxString& text);

@@ -200,6 +200,9 @@ public:
         ReadFlagSection(L"ver1_1", L"check_auto_indent", s.check_auto_indent);
         ReadFlagSection(L"ver1_2", L"check_image_resize", s.check_image_resize);
         ReadFlagSection(L"ver1_3", L"check_extodz_enable", s.check_extodz_enable);
+        Span section;
+        Section(L"ver1_4", section);
+        s.active_tab = NumberOr(L"active_tab", section, 0);
     }
 
 private:
@@ -892,6 +895,12 @@ std::string OdSettings::ToBytes()
         depth = 0;
         w.Line(wxString("</") + flag.section + ">");
     }
+
+    w.Line("<ver1_4>");
+    depth = 1;
+    w.Key("active_tab", static_cast<long>(active_tab));
+    depth = 0;
+    w.Line("</ver1_4>");
 
     return w.Bytes();
 }

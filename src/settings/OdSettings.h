@@ -164,6 +164,7 @@ public:
     bool disp_no_task = false;         // task-tray icon mode
     bool check_double_exec = false;    // refuse a second running instance
     bool check_extodz_enable = true;   // tag files are a file kind
+    int32_t active_tab = 0;            // the tab on show at the last exit
     int32_t indent_depth = 0;          // TABs written before a key while saving
 
 private:
