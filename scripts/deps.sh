@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-dev
   xvfb xauth x11-utils xdotool xclip zip unzip trayer
   xdg-utils poppler-utils openbox
+  imagemagick   # the manual's screenshots (scripts/*-screenshot.sh)
   dpkg-dev file desktop-file-utils appstream lintian
   libreoffice-writer-nogui   # RTF exchanged with a word processor in the tests (about 2.5 minutes to install)
 )

@@ -1,7 +1,9 @@
 // A diagram note in a root page: it opens in the canvas, and what the mouse changes reaches the file
 // through the page's save road.
 #include "FileOpsTestUtil.h"
+#include "RunningWindowManager.h"
 #include "TagTestUtil.h"
+#include "canvas/OdPanelTags.h"
 #include "canvas/OdTags.h"
 #include "base/OdMenus.h"
 #include "pages/OdI_Tags.h"
@@ -11,6 +13,8 @@
 #include "editors/OdTextCtrl.h"
 
 #include <filesystem>
+#include <wx/bmpbuttn.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <signal.h>
@@ -109,6 +113,42 @@ protected:
             << canvas->GetScrollPixels().y << " virtual " << canvas->GetVirtualSize().x << "x" << canvas->GetVirtualSize().y
             << " centre " << canvas->GetViewCentre().x << "," << canvas->GetViewCentre().y;
         canvas->Unbind(wxEVT_LEFT_UP, count);
+    }
+
+    // A real click with the button at a logical point of the canvas.
+    void ClickAt(OdTags* canvas, const OdPos& p, int button = wxMOUSE_BTN_LEFT)
+    {
+        int ups = 0;
+        auto count = [&](wxMouseEvent& e) {
+            ++ups;
+            e.Skip();
+        };
+        const wxEventTypeTag<wxMouseEvent> upType = button == wxMOUSE_BTN_LEFT ? wxEVT_LEFT_UP : wxEVT_RIGHT_UP;
+        canvas->Bind(upType, count);
+        const wxPoint at = canvas->ClientToScreen(canvas->ToWindow(p));
+        sim.MouseMove(at);
+        testutil::YieldUntil([&] { return wxGetMousePosition() == at; }, 1000);
+        wxYield();
+        sim.MouseClick(button);
+        EXPECT_TRUE(testutil::YieldUntil([&] { return ups > 0; })) << "click at " << p.x << "," << p.y;
+        canvas->Unbind(upType, count);
+    }
+
+    // A key as a person presses it at the focused canvas; returns once its release arrived there.
+    void Press(int key, int modifiers = wxMOD_NONE)
+    {
+        OdTags* canvas = Diagram()->GetCanvas();
+        const int code = key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+        bool released = false;
+        auto watch = [&](wxKeyEvent& e) {
+            released = released || e.GetKeyCode() == code;
+            e.Skip();
+        };
+        canvas->Bind(wxEVT_KEY_UP, watch);
+        sim.Char(key, modifiers);
+        EXPECT_TRUE(testutil::YieldUntil([&] { return released; })) << "key " << key << " never reached the canvas";
+        canvas->Unbind(wxEVT_KEY_UP, watch);
+        wxYield();
     }
 
     wxString DiagramPath() const { return root + "/diagram.odz"; }
@@ -303,6 +343,175 @@ TEST_F(TagCanvasPageTest, DoubleClickEditsATextInPlaceAndAClickOutsideCommitsIt)
     EXPECT_TRUE(Diagram()->HasChanges());
     Diagram()->Undo();
     EXPECT_EQ(first->GetText(), "first");
+}
+
+// Keys at the diagram as a person presses them, in an active window under a window manager, with
+// AutoSave on and off: undo, redo, delete, copy and paste through the menus' accelerators.
+class TagCanvasKeysTest : public TagCanvasPageTest, public ::testing::WithParamInterface<bool> {
+protected:
+    testutil::RunningWindowManager manager;
+    std::string original;
+
+    // The diagram open in the active window, its first box selected by a click.
+    void OpenActive()
+    {
+        ASSERT_TRUE(manager.IsRunning());
+        settings->auto_save = GetParam();
+        ASSERT_NO_FATAL_FAILURE(WriteDiagram());
+        Build();
+        WaitShown(frame);
+        frame->Raise();
+        ASSERT_TRUE(testutil::YieldUntil([&] { return frame->IsActive(); }, 5000));
+        ASSERT_NO_FATAL_FAILURE(OpenDiagram());
+        original = tagtest::Describe(Doc());
+        ClickAt(Canvas(), Doc().GetItems()[0]->GetCentre());
+        ASSERT_TRUE(testutil::YieldUntil([&] { return Canvas()->HasFocus(); }));
+        ASSERT_EQ(Doc().GetSelection().GetCount(), 1u);
+    }
+    OdTags* Canvas() const { return Diagram()->GetCanvas(); }
+    OdTagCanvas& Doc() const { return Canvas()->GetCanvas(); }
+    size_t AliveCount() const
+    {
+        size_t n = 0;
+        for (size_t i = 0; i < Doc().GetItems().GetCount(); ++i)
+            n += Doc().GetItems()[i]->IsAlive() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_P(TagCanvasKeysTest, ABoxDrawnWithTheTextToolGoesWithCtrlZAndComesBackWithCtrlY)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenActive());
+    wxBitmapButton* textTool = Diagram()->GetPanel()->GetButton(OdPanelTags::IdText);
+    const wxRect tool = textTool->GetScreenRect();
+    sim.MouseMove(tool.GetLeft() + tool.GetWidth() / 2, tool.GetTop() + tool.GetHeight() / 2);
+    testutil::SettleDisplay();
+    sim.MouseClick();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Canvas()->GetTool() == OdTags::ToolText; }));
+    Drag(Canvas(), OdPos(-40, -60), OdPos(40, -120));
+    ASSERT_EQ(AliveCount(), 4u);
+    const std::string drawn = tagtest::Describe(Doc());
+
+    Press('z', wxMOD_CONTROL);
+    EXPECT_EQ(tagtest::Describe(Doc()), original);
+    Press('y', wxMOD_CONTROL);
+    EXPECT_EQ(tagtest::Describe(Doc()), drawn);
+}
+
+TEST_P(TagCanvasKeysTest, ADeletedBoxComesBackWithItsTextAndConnectorOnCtrlZ)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenActive());
+    Press(WXK_DELETE);
+    ASSERT_EQ(AliveCount(), 2u) << "the box went, its connector stays";
+    const std::string deleted = tagtest::Describe(Doc());
+
+    Press('z', wxMOD_CONTROL);
+    EXPECT_EQ(tagtest::Describe(Doc()), original);
+    Press('y', wxMOD_CONTROL);
+    EXPECT_EQ(tagtest::Describe(Doc()), deleted);
+}
+
+TEST_P(TagCanvasKeysTest, CtrlCThenCtrlVAddsACopyOfTheSelectedBox)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenActive());
+    Press('c', wxMOD_CONTROL);
+    EXPECT_FALSE(Diagram()->HasChanges()) << "copying is no change";
+    Press('v', wxMOD_CONTROL);
+    ASSERT_EQ(AliveCount(), 4u);
+    OdTagItem* copy = Doc().GetItems()[Doc().GetItems().GetCount() - 1];
+    auto* box = dynamic_cast<OdTagItemText*>(copy);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetText(), "first");
+    EXPECT_EQ(box->GetRect(), OdTagRect(-140, 30, 80, 50)) << "10 right of and 10 below the source";
+    Press('z', wxMOD_CONTROL);
+    EXPECT_EQ(tagtest::Describe(Doc()), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoSave, TagCanvasKeysTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+
+// A right click offers what fits the place: a connector's items only on a connector.
+TEST_F(TagCanvasPageTest, TheContextMenuOffersWhatFitsThePlaceClicked)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDiagram());
+    Build();
+    WaitShown(frame);
+    ASSERT_NO_FATAL_FAILURE(OpenDiagram());
+    OdTags* canvas = Diagram()->GetCanvas();
+    OdTagItemArray& items = canvas->GetCanvas().GetItems();
+    auto* line = dynamic_cast<OdTagItemConnect*>(items[2]);
+    ASSERT_NE(line, nullptr);
+    const OdPosArray& points = line->GetPoints();
+    ASSERT_GE(points.GetCount(), 2u);
+    const OdPos onLine((points[0]->x + points[1]->x) / 2, (points[0]->y + points[1]->y) / 2);
+
+    std::vector<wxString> shown;
+    int menus = 0;
+    canvas->SetMenuShower([&](wxMenu& menu, const wxPoint&) {
+        ++menus;
+        shown.clear();
+        for (wxMenuItem* item : menu.GetMenuItems())
+            shown.push_back(wxMenuItem::GetLabelText(item->GetItemLabel()));
+    });
+    auto label = [](int id) { return wxMenuItem::GetLabelText(OdMsg(id)); };
+    const std::vector<wxString> lineItems{label(76), label(77)};
+    struct Place {
+        const char* what;
+        OdPos at;
+        bool lineItemsFit;
+    };
+    const Place places[] = {
+        {"empty canvas", OdPos(0, -150), false},
+        {"a box", items[0]->GetCentre(), false},
+        {"the connector", onLine, true},
+    };
+    for (const Place& place : places) {
+        const int before = menus;
+        ClickAt(canvas, place.at, wxMOUSE_BTN_RIGHT);
+        ASSERT_TRUE(testutil::YieldUntil([&] { return menus > before; })) << place.what;
+        if (place.lineItemsFit) {
+            EXPECT_EQ(shown, lineItems) << place.what;
+        } else {
+            EXPECT_FALSE(shown.empty()) << place.what;
+            for (const wxString& item : lineItems)
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), item), 0) << place.what << " offers " << item;
+        }
+    }
+
+    // The empty canvas's new text box is made where the click was, ready for typing.
+    const OdPos empty(0, -150);
+    ClickAt(canvas, empty, wxMOUSE_BTN_RIGHT);
+    wxCommandEvent choose(wxEVT_MENU, OdTags::MenuNewText);
+    canvas->GetEventHandler()->ProcessEvent(choose);
+    ASSERT_EQ(items.GetCount(), 4u);
+    EXPECT_TRUE(items[3]->IsAlive());
+    EXPECT_LE(std::fabs(items[3]->GetRect().x - empty.x), 1.0);
+    EXPECT_LE(std::fabs(items[3]->GetRect().y - empty.y), 1.0);
+    EXPECT_TRUE(canvas->IsEditingText());
+}
+
+// The tool bar's buttons show their bitmaps whole, above the canvas, and each names itself.
+TEST_F(TagCanvasPageTest, TheToolButtonsHaveRoomAndATooltip)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteDiagram());
+    Build();
+    WaitShown(frame);
+    ASSERT_NO_FATAL_FAILURE(OpenDiagram());
+    OdPanelTags* panel = Diagram()->GetPanel();
+    const int canvasTop = Diagram()->GetCanvas()->GetPosition().y;
+    std::set<wxString> tips;
+    for (int id : {OdPanelTags::IdArrow, OdPanelTags::IdText, OdPanelTags::IdImage, OdPanelTags::IdConnect,
+                   OdPanelTags::IdLineColour, OdPanelTags::IdBackColour, OdPanelTags::IdTextColour}) {
+        wxBitmapButton* button = panel->GetButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        const wxSize size = button->GetSize(), needed = button->GetBestSize();
+        EXPECT_GE(size.x, needed.x) << "button " << id << " squashed";
+        EXPECT_GE(size.y, needed.y) << "button " << id << " squashed";
+        EXPECT_LE(button->GetRect().GetBottom(), canvasTop - 1) << "button " << id << " under the canvas";
+        EXPECT_FALSE(button->GetToolTipText().empty()) << "button " << id;
+        tips.insert(button->GetToolTipText());
+    }
+    EXPECT_EQ(tips.size(), 7u) << "each button names what it does";
 }
 
 }  // namespace

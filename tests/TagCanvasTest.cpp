@@ -377,7 +377,7 @@ TEST_F(TagCanvasWindowTest, ZoomKeepsTheCentreInPlace)
 TEST_F(TagCanvasWindowTest, TheZoomSliderFitsTheToolBarAndItsKnobDrags)
 {
     wxSlider* slider = panel->GetZoomSlider();
-    EXPECT_LE(slider->GetBestSize().y, OdPanelTags::ToolBarHeight);
+    EXPECT_LE(slider->GetBestSize().y, panel->GetToolBarHeight());
     ASSERT_EQ(slider->GetValue(), 100);
     const wxRect rect = slider->GetScreenRect();
     const wxPoint knob(rect.GetRight() - 8, rect.GetTop() + rect.GetHeight() / 2);

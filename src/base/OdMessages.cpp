@@ -284,6 +284,17 @@ const OdMessageEntry messageTable[] = {
     {289, 0, L"一時ファイルを作れないため、直接上書きして保存しました（保存中の失敗でファイルが壊れるおそれがありました）: %s",
      L"Saved in place, as no temporary file could be made beside it (a failure during the save could have damaged it): %s"},
     {290, 0, L"原因: %s", L"Reason: %s"},
+    // The diagram canvas's context menu and tool-bar tooltips.
+    {300, 0, L"削除(&D)\tDel", L"&Delete\tDel"},
+    {301, 0, L"テキストボックスを追加(&T)", L"New &text box"},
+    {302, 0, L"選択", L"Select"},
+    {303, 0, L"テキストボックス（ドラッグで作成）", L"Text box: drag to draw one"},
+    {304, 0, L"画像（クリップボードの画像をドラッグで配置）", L"Picture: drag to place the picture on the clipboard"},
+    {305, 0, L"コネクタ（ボックスを順にクリック）", L"Connector: click one box, then another"},
+    {306, 0, L"ズーム", L"Zoom"},
+    {307, 0, L"線の色", L"Line colour"},
+    {308, 0, L"塗りの色", L"Fill colour"},
+    {309, 0, L"文字の色", L"Text colour"},
     // File lists shared with the desktop's file managers.
     {250, 256, L"クリップボードにファイルがありません。", L"The clipboard holds no files."},
 };

@@ -1,29 +1,37 @@
 #include "canvas/OdPanelTags.h"
 
+#include "base/OdMessages.h"
 #include "canvas/OdTags.h"
 #include "platform/OdCompactSlider.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/slider.h>
 
+#include <algorithm>
+
 namespace {
 
 struct ButtonPlace {
     int id;
-    int x;
+    int gapBefore;          // pixels of space left of the button
     const char* normal;
     const char* selected;   // empty: a colour button
+    int tip;                // message naming the button
 };
 
-const ButtonPlace buttonPlaces[] = {
-    {OdPanelTags::IdArrow, 0, "odz_arrow_16x16.bmp", "odz_arrow_16x16s.bmp"},
-    {OdPanelTags::IdText, 30, "text_file_16x16.bmp", "text_file_16x16s.bmp"},
-    {OdPanelTags::IdImage, 53, "ToolBarImage.bmp", "odz_image_16x16s.bmp"},
-    {OdPanelTags::IdConnect, 76, "odz_connect_16x16.bmp", "odz_connect_16x16s.bmp"},
-    {OdPanelTags::IdLineColour, 211, "odz_colline_16x16.bmp", ""},
-    {OdPanelTags::IdBackColour, 234, "odz_colback_16x16.bmp", ""},
-    {OdPanelTags::IdTextColour, 257, "rich_colpen.bmp", ""},
+// The tools, then (after the zoom slider) the colour buttons.
+const ButtonPlace toolPlaces[] = {
+    {OdPanelTags::IdArrow, 0, "odz_arrow_16x16.bmp", "odz_arrow_16x16s.bmp", 302},
+    {OdPanelTags::IdText, 6, "text_file_16x16.bmp", "text_file_16x16s.bmp", 303},
+    {OdPanelTags::IdImage, 0, "ToolBarImage.bmp", "odz_image_16x16s.bmp", 304},
+    {OdPanelTags::IdConnect, 0, "odz_connect_16x16.bmp", "odz_connect_16x16s.bmp", 305},
 };
+const ButtonPlace colourPlaces[] = {
+    {OdPanelTags::IdLineColour, 0, "odz_colline_16x16.bmp", "", 307},
+    {OdPanelTags::IdBackColour, 0, "odz_colback_16x16.bmp", "", 308},
+    {OdPanelTags::IdTextColour, 0, "rich_colpen.bmp", "", 309},
+};
+constexpr int SliderGap = 6;
 
 // A missing bitmap file leaves a blank button rather than none.
 wxBitmap OrBlank(const wxBitmap& bitmap)
@@ -37,11 +45,21 @@ OdPanelTags::OdPanelTags(wxWindow* parent, int canvasIndex,
                          const std::function<wxBitmap(const wxString&)>& loadBitmap)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE)
 {
-    for (const ButtonPlace& place : buttonPlaces) {
+    // Each button takes the size the theme gives it around its bitmap, side by side; the canvas starts
+    // below the tallest control.
+    int x = 0;
+    auto addButton = [&](const ButtonPlace& place) {
         ToolBitmaps bitmaps{OrBlank(loadBitmap(place.normal)), wxBitmap()};
         if (*place.selected)
             bitmaps.selected = OrBlank(loadBitmap(place.selected));
-        auto* button = new wxBitmapButton(this, place.id, bitmaps.normal, wxPoint(place.x, 0), wxSize(23, 23));
+        x += place.gapBefore;
+        auto* button = new wxBitmapButton(this, place.id, bitmaps.normal, wxPoint(x, 0), wxDefaultSize,
+                                          wxBU_AUTODRAW | wxBU_EXACTFIT);
+        const wxSize size = button->GetBestSize();
+        button->SetSize(x, 0, size.x, size.y);
+        button->SetToolTip(OdMsg(place.tip));
+        x += size.x;
+        toolBarHeight = std::max(toolBarHeight, size.y);
         buttons[place.id] = button;
         if (*place.selected) {
             toolBitmaps[place.id] = bitmaps;
@@ -49,9 +67,20 @@ OdPanelTags::OdPanelTags(wxWindow* parent, int canvasIndex,
         } else {
             button->Bind(wxEVT_BUTTON, &OdPanelTags::OnColourButton, this);
         }
-    }
-    zoomSlider = new wxSlider(this, IdZoom, 100, 50, 100, wxPoint(106, 0), wxSize(100, 24), wxSL_HORIZONTAL);
+    };
+    for (const ButtonPlace& place : toolPlaces)
+        addButton(place);
+    x += SliderGap;
+    zoomSlider = new wxSlider(this, IdZoom, 100, 50, 100, wxPoint(x, 0), wxSize(100, 24), wxSL_HORIZONTAL);
     OdCompactSlider(zoomSlider);
+    zoomSlider->SetToolTip(OdMsg(306));
+    const int sliderX = x;
+    x += zoomSlider->GetSize().x + SliderGap;
+    for (const ButtonPlace& place : colourPlaces)
+        addButton(place);
+    const wxSize sliderSize = zoomSlider->GetSize();
+    toolBarHeight = std::max(toolBarHeight, sliderSize.y);
+    zoomSlider->Move(sliderX, (toolBarHeight - sliderSize.y) / 2);
     for (const auto& type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
                              wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK,
                              wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED})
@@ -113,10 +142,10 @@ void OdPanelTags::OnSize(wxSizeEvent& event)
 {
     event.Skip();
     const wxSize size = GetClientSize();
-    canvas->SetSize(0, ToolBarHeight, size.x, std::max(size.y - ToolBarHeight, 1));
+    canvas->SetSize(0, toolBarHeight, size.x, std::max(size.y - toolBarHeight, 1));
     // The canvas centres on its view centre whenever its size changes; the first real size starts it
     // on the middle of the items.
-    if (firstSize && size.x >= 2 && size.y > ToolBarHeight + 2) {
+    if (firstSize && size.x >= 2 && size.y > toolBarHeight + 2) {
         OdTagItemArray& items = canvas->GetCanvas().GetItems();
         canvas->SetViewCentre(items.GetCount() ? items.GetBounds(0).GetCentre() : OdPos());
         firstSize = false;

@@ -1,5 +1,6 @@
 #include "canvas/OdTags.h"
 
+#include "base/OdMenus.h"
 #include "base/OdMessages.h"
 #include "canvas/OdTagTextEditor.h"
 #include "platform/OdClipboardBitmap.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr int DrawMargin = 20;
 // A grip is taken within this many units of the mouse.
 constexpr double GripReach = 5.0;
+// A text box made from the context menu, in logical units.
+constexpr double NewTextBoxWidth = 100;
+constexpr double NewTextBoxHeight = 50;
 
 wxColour InverseOf(const wxColour& c) { return wxColour(255 - c.Red(), 255 - c.Green(), 255 - c.Blue()); }
 
@@ -91,6 +95,7 @@ OdTags::OdTags(wxWindow* parent, int canvasIndex)
         CallAfter([this] { UpdateViewCentre(); });
     });
     Bind(wxEVT_MENU, &OdTags::OnMenu, this, MenuAddVertex, MenuReverse);
+    Bind(wxEVT_MENU, &OdTags::OnMenu, this, MenuCopy, MenuNewText);
     // The toolkit sets the scroll range for a new size after this event: centre once it has.
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
@@ -104,7 +109,6 @@ OdTags::~OdTags()
 {
     if (HasCapture())
         ReleaseMouse();
-    delete contextMenu;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -541,22 +545,70 @@ void OdTags::OnRightUp(wxMouseEvent& event)
     // once: the pan ends where the button went up.
     if (event.GetPosition() != lastRightPos)
         RightDragTo(event.GetPosition());
+    // Read-only, nothing the menus do applies.
     if (event.GetPosition() != rightDownPos || readOnly)
         return;
-    if (!contextMenu) {
-        contextMenu = new wxMenu;
-        contextMenu->Append(MenuAddVertex, OdMsg(76));
-        contextMenu->Append(MenuReverse, OdMsg(77));
+    wxMenu menu;
+    BuildContextMenu(menu, rightDownPos);
+    if (menu.GetMenuItemCount() > 0)
+        menuShower(menu, event.GetPosition());
+}
+
+void OdTags::BuildContextMenu(wxMenu& menu, const wxPoint& at)
+{
+    EndTextEditing(true);
+    OdTagItemArray& selection = canvas.GetSelection();
+    OdTagItemArray hit(nullptr);
+    OdTagItem* item = canvas.GetItems().SelectIn(OdTagRect::PointRect(ToLogical(at)), 0, hit) ? hit[0] : nullptr;
+    if (item && !selection.Contains(item)) {
+        selection.Clear();
+        selection.Add(item);
     }
-    menuShower(*contextMenu, event.GetPosition());
+    activeGrip = -1;
+    gripItem = nullptr;
+    Refresh();
+    if (!item) {
+        menu.Append(MenuNewText, OdMsg(301));
+        menu.Append(MenuPaste, OdMenuLabel(48));
+        menu.Enable(MenuPaste, HasItemCopyOnClipboard());
+    } else if (item->GetKind() == OdTagKindConnect) {
+        menu.Append(MenuAddVertex, OdMsg(76));
+        menu.Append(MenuReverse, OdMsg(77));
+    } else {
+        menu.Append(MenuCopy, OdMenuLabel(47));
+        menu.Append(MenuDelete, OdMsg(300));
+    }
 }
 
 void OdTags::OnMenu(wxCommandEvent& event)
 {
-    if (event.GetId() == MenuAddVertex)
-        AddVertexAtRightDown();
-    else
-        ReverseSelected();
+    switch (event.GetId()) {
+    case MenuAddVertex: AddVertexAtRightDown(); break;
+    case MenuReverse: ReverseSelected(); break;
+    case MenuCopy: CopySelection(); break;
+    case MenuDelete: DeleteSelection(); break;
+    case MenuPaste: PasteItems(); break;
+    case MenuNewText: AddTextBoxAt(ToLogical(rightDownPos)); break;
+    default: event.Skip(); break;
+    }
+}
+
+void OdTags::AddTextBoxAt(const OdPos& topLeft)
+{
+    if (readOnly)
+        return;
+    EndTextEditing(true);
+    const OdPos bottomRight = topLeft + OdPos(NewTextBoxWidth, -NewTextBoxHeight);
+    auto* box = new OdTagItemText(&canvas, topLeft, bottomRight, canvas.GetVersion() + 1);
+    if (!canvas.AddNewItem(box).Ok())
+        return;
+    RecomputeArea();
+    CentreOn(viewCentre);
+    OdTagItemArray& selection = canvas.GetSelection();
+    selection.Clear();
+    selection.Add(box);
+    StartTextEditing(box);
+    Refresh();
 }
 
 void OdTags::AddVertexAtRightDown()
@@ -594,12 +646,15 @@ void OdTags::ReverseSelected()
 
 void OdTags::OnKeyDown(wxKeyEvent& event)
 {
-    switch (event.GetKeyCode()) {
-    case WXK_DELETE: DeleteSelection(); break;
-    case WXK_ESCAPE: EmptySelection(); break;
-    default: break;
-    }
-    Refresh();
+    // Only the canvas's own keys stop here: the rest (Ctrl+Z, Ctrl+C, ...) go on to the menus'
+    // accelerators.
+    const bool plain = event.GetModifiers() == wxMOD_NONE;
+    if (plain && event.GetKeyCode() == WXK_DELETE)
+        DeleteSelection();
+    else if (plain && event.GetKeyCode() == WXK_ESCAPE)
+        EmptySelection();
+    else
+        event.Skip();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -659,15 +714,21 @@ OdRet OdTags::CopySelection()
     return PutFilesOnClipboard(files, false);
 }
 
+bool OdTags::HasItemCopyOnClipboard()
+{
+    wxArrayString files;
+    bool move = false;
+    return GetFilesFromClipboard(files, move).Ok() && files.GetCount() == 1 &&
+           wxFileName(files[0]).GetFullName() == ItemCopyName && wxFileExists(files[0]);
+}
+
 bool OdTags::PasteItems()
 {
     if (readOnly)
         return false;
     wxArrayString files;
     bool move = false;
-    if (!GetFilesFromClipboard(files, move).Ok() || files.GetCount() != 1)
-        return false;
-    if (wxFileName(files[0]).GetFullName() != ItemCopyName || !wxFileExists(files[0]))
+    if (!HasItemCopyOnClipboard() || !GetFilesFromClipboard(files, move).Ok())
         return false;
     activeGrip = -1;
     gripItem = nullptr;

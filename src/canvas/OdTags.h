@@ -15,11 +15,13 @@ class wxMenu;
 
 // The diagram canvas: a scrolled, double-buffered window over a tag canvas. The mouse draws text
 // boxes and images, joins items with connectors, selects, moves and resizes them; the right button
-// pans and opens the connector menu. Only what meets the damaged area is drawn.
+// pans and opens a menu of what fits the place clicked. Only what meets the damaged area is drawn.
 class OdTags : public wxScrolledWindow {
 public:
     enum Tool { ToolSelect = 72, ToolText = 73, ToolImage = 74, ToolConnect = 76 };
-    enum MenuId { MenuAddVertex = 32, MenuReverse = 33 };
+    // Context-menu commands; past the frame's command numbers, so none is taken for a frame command.
+    enum MenuId { MenuAddVertex = 32, MenuReverse = 33, MenuCopy = 90, MenuDelete = 91, MenuPaste = 92,
+                  MenuNewText = 93 };
     enum ColourKind { ColourLine, ColourBack, ColourText };
     // Name of the copied items on the clipboard.
     static const wxString ItemCopyName;
@@ -77,6 +79,8 @@ public:
     void EmptySelection();
     // The selected items as the clipboard's one file; the modified flag stays as it is.
     OdRet CopySelection();
+    // The clipboard holds items copied from a canvas.
+    static bool HasItemCopyOnClipboard();
     // Adds the items of a copy on the clipboard; anything else there is ignored. True when pasted.
     bool PasteItems();
     // Asks for a colour of the kind, starting from the first selected item's.
@@ -85,6 +89,12 @@ public:
     void ApplyColour(ColourKind kind, const wxColour& colour);
     void AddVertexAtRightDown();
     void ReverseSelected();
+    // A text box of the default size with its top-left corner at the point, edited in place at once.
+    void AddTextBoxAt(const OdPos& topLeft);
+    // The context menu for a right click at the window pixel: a connector's items on a connector, a
+    // box's on a box, and on empty canvas a new text box and the paste. The item clicked becomes the
+    // selection unless it is part of it already.
+    void BuildContextMenu(wxMenu& menu, const wxPoint& at);
 
     bool IsEditingText() const { return editedItem != nullptr; }
     // Commits the text when `take` and it changed, then hides the editor and enables the canvas.
@@ -148,7 +158,6 @@ private:
     OdTagView view;
     OdTagTextEditor* textEditor = nullptr;
     std::function<void(wxMenu&, const wxPoint&)> menuShower;
-    wxMenu* contextMenu = nullptr;
     int tool = ToolSelect;
     bool readOnly = false;
     OdPos viewCentre;
