@@ -5,6 +5,7 @@
 #include "base/OdMenus.h"
 #include "frame/OndrelFrame.h"
 #include "options/OdOptDlgColStr.h"
+#include "pages/OdFindListCtrl.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
@@ -133,12 +134,13 @@ TEST_F(PagesTest, PagesHoldTheRootsAndSelectingAFileOpensIt)
     wxListCtrl* list = dynamic_cast<wxListCtrl*>(Page()->GetSplitter()->GetWindow2()->FindWindow(66));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->GetItemCount(), 3);
-    EXPECT_EQ(list->GetItemText(0, 1), "folder");
-    EXPECT_EQ(list->GetItemText(0, 0), "");
-    EXPECT_EQ(list->GetItemText(1, 0), "*");
-    EXPECT_EQ(list->GetItemText(1, 1), "a.txt");
-    EXPECT_EQ(list->GetItemText(1, 2), "alpha");
-    EXPECT_EQ(list->GetItemText(2, 2), "bravo");
+    EXPECT_EQ(list->GetItemText(0, OdFindListCtrl::NameColumn), "folder");
+    EXPECT_EQ(list->GetItemText(0, OdFindListCtrl::KindColumn), "");
+    EXPECT_EQ(list->GetItemText(1, OdFindListCtrl::KindColumn), "*");
+    EXPECT_EQ(list->GetItemText(1, OdFindListCtrl::NameColumn), "a.txt");
+    EXPECT_EQ(list->GetItemText(1, OdFindListCtrl::FolderColumn), "") << "directly inside the folder";
+    EXPECT_EQ(list->GetItemText(1, OdFindListCtrl::LineColumn), "alpha");
+    EXPECT_EQ(list->GetItemText(2, OdFindListCtrl::LineColumn), "bravo");
     // The document last opened stays the page's current item.
     EXPECT_EQ(Page()->GetOpenItem(), Tree()->GetItemDataOf(Item(notes + "/a.txt")));
 
