@@ -260,8 +260,8 @@ TEST_F(BackgroundTest, EachDescriptionIsConfirmedOrRefused)
     MakeFrame(false);
     struct Case { const char* description; const char* status; };   // status nullptr: message 83
     const Case cases[] = {
-        {"ctrl alt t", "CTRL+ALT+Tis HotKey."},
-        {"ALT UP", "ALT+UPis HotKey."},
+        {"ctrl alt t", "CTRL+ALT+T is the hot key."},
+        {"ALT UP", "ALT+UP is the hot key."},
         {"Ctrl+T", nullptr},   // one token: neither a modifier nor a key
         {"t", nullptr},        // no modifier
         {"ctrl shift", nullptr},   // no key
@@ -289,7 +289,7 @@ TEST_F(BackgroundTest, SeveralDescriptionsAreEachEvaluated)
     several.Add("Ctrl+T");
     several.Add("shift alt left");
     wxTEST_DIALOG(frame->RegisterHotKeys(several), pagestest::ExpectMessage(83));
-    EXPECT_TRUE(testutil::YieldUntil([&] { return StatusMessage() == "SHIFT+ALT+LEFTis HotKey."; }, 3000))
+    EXPECT_TRUE(testutil::YieldUntil([&] { return StatusMessage() == "SHIFT+ALT+LEFT is the hot key."; }, 3000))
         << StatusMessage();
 }
 
@@ -302,7 +302,7 @@ TEST_F(BackgroundTest, AKeyHeldByAnotherProgramIsRefused)
     taken.Add("ctrl alt t");
     wxTEST_DIALOG(frame->RegisterHotKeys(taken), pagestest::ExpectMessage(83));
     wxYield();
-    EXPECT_NE(StatusMessage(), "CTRL+ALT+Tis HotKey.");
+    EXPECT_NE(StatusMessage(), "CTRL+ALT+T is the hot key.");
 }
 
 TEST_F(BackgroundTest, TheHotKeySendsTheWindowAwayAndBringsItBack)

@@ -85,25 +85,54 @@ TEST(FindWords, PassesPairTheKthWordsOfBothLists)
         EXPECT_EQ(OdMakeFindPasses(row.keyword, row.byName, row.byText), row.passes) << row.what;
 }
 
-TEST(FindWords, NamePartIsTheNameBeforeTheLastDotOfAFile)
+// People search by the name the tree shows, the extension included.
+TEST(FindWords, NameWordIsLookedForInTheWholeName)
 {
     struct Row {
         const char* name;
         bool isFolder;
-        const char* part;
+        const char* word;
+        bool matches;
     } rows[] = {
-        {"note.txt", false, "note"},
-        {"name.note.txt", false, "name.note"},
-        {"README", false, ""},
-        {"Notes", true, "Notes"},
-        {"v1.2", true, "v1.2"},
+        {"note.txt", false, "note", true},
+        {"pic.png", false, "png", true},
+        {"pic.png", false, ".PNG", true},
+        {"shot.PNG", false, "png", true},
+        {"name.note.txt", false, "note.t", true},
+        {"README", false, "read", true},
+        {"note.txt", false, "png", false},
+        {"Notes", true, "notes", true},
+        {"v1.2", true, ".2", true},
+        {"v1.2", true, "txt", false},
     };
     for (const Row& row : rows) {
         OdFindItem item;
         item.name = row.name;
+        item.path = wxString("/nowhere/") + row.name;
         item.isFolder = row.isFolder;
-        EXPECT_EQ(OdFindNamePart(item), row.part) << row.name;
+        const OdFindPassTest test(OdFindPass{row.word, ""}, false);
+        EXPECT_EQ(test.Matches(item), row.matches) << row.name << " / " << row.word;
     }
+}
+
+TEST(FindWords, RelativeFolderOfAHit)
+{
+    struct Row {
+        const char* start;
+        const char* path;
+        const char* folder;
+    } rows[] = {
+        {"/n", "/n/a.txt", ""},
+        {"/n", "/n/dir1/n10.txt", "dir1"},
+        {"/n", "/n/dir2/deep/n10.txt", "dir2/deep"},
+        {"/n/", "/n/dir1/n10.txt", "dir1"},
+        {"/n", "/n/dir1", ""},
+        {"/", "/dir1/n10.txt", "dir1"},
+        {"/n", "/notes/x.txt", ""},   // a folder whose name only starts the same
+        {"/n", "/other/x.txt", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(OdFindRelativeFolder(row.start, row.path), row.folder) << row.start << " " << row.path;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -210,7 +239,7 @@ std::vector<wxString> PlainSearch(const std::vector<OdFindItem>& items, const wx
         std::vector<size_t> kept;
         const wxString nameWord = passes[k].nameWord.Lower();
         auto matches = [&](const OdFindItem& item) {
-            if (!nameWord.empty() && OdFindNamePart(item).Lower().Contains(nameWord))
+            if (!nameWord.empty() && item.name.Lower().Contains(nameWord))
                 return true;
             if (passes[k].textWord.empty() || item.isFolder)
                 return false;
@@ -386,8 +415,11 @@ TEST_F(FindTree, PanelCasesAgreeWithThePlainAlgorithm)
     } rows[] = {
         {"defaults: text below the folder, folders before their contents", L"abc", false, true, true,
          {"Notes/deep/lower.txt", "Notes/inner.txt", "note.txt"}},
-        {"name only, case-insensitive, name before the last dot", L"Note", true, false, true,
+        {"name only, case-insensitive", L"Note", true, false, true,
          {"Notes", "NOTEBOOK.rtf", "name.note.txt", "note.txt"}},
+        {"the extension is part of the name", L"png", true, false, true, {"pic.png"}},
+        {"an extension with its dot", L".RTF", true, false, true, {"NOTEBOOK.rtf"}},
+        {"a name word across the last dot", L"note.t", true, false, true, {"name.note.txt", "note.txt"}},
         {"two words are an AND", L"alpha beta", false, true, true, {"Notes/inner.txt", "both.txt"}},
         {"both boxes: a folder through its name, a file through name or text", L"deep", true, true, true,
          {"Notes/deep"}},
@@ -651,6 +683,7 @@ TEST_F(FindTree, CommandRunsWithoutADisplay)
         {"--find-in-files . abc", 0, {"Notes/deep/lower.txt", "Notes/inner.txt", "note.txt"}},
         {wxString::FromUTF8("--find-in-files . ベータ"), 0, {"name.note.txt"}},
         {"--find-in-files . --name --no-text note", 0, {"Notes", "NOTEBOOK.rtf", "name.note.txt", "note.txt"}},
+        {"--find-in-files . --name --no-text png", 0, {"pic.png"}},
         {"--find-in-files . --no-subfolders alpha beta", 0, {"both.txt"}},
         {"--find-in-files . nowhere", 1, {}},
         {"--find-in-files missing abc", 2, {}},

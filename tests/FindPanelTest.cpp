@@ -4,6 +4,7 @@
 #include "PagesTestUtil.h"
 #include "TagTestUtil.h"
 #include "TestHarness.h"
+#include "base/OdMessages.h"
 #include "canvas/OdPanelTags.h"
 #include "canvas/OdTags.h"
 #include "frame/OndrelFrame.h"
@@ -146,7 +147,7 @@ TEST_F(FindPanelTest, SearchPreviewSelectAndEmptiedKeyword)
     TypeKeyword("abc");
     PressEnter();
     ASSERT_TRUE(testutil::YieldUntil([&] { return ListIs({"c.txt", "a.txt"}); }));
-    EXPECT_EQ(Column(2), (std::vector<wxString>{"xyz abc", "abc alpha beta"}));
+    EXPECT_EQ(Column(OdFindListCtrl::LineColumn), (std::vector<wxString>{"xyz abc", "abc alpha beta"}));
     ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetHighlightedResult() == 0; }));
     EXPECT_TRUE(Preview()->IsShown());
     EXPECT_EQ(Preview()->GetText(), "xyz abc\n");
@@ -182,6 +183,53 @@ TEST_F(FindPanelTest, SearchPreviewSelectAndEmptiedKeyword)
     EXPECT_TRUE(testutil::YieldUntil([&] { return ListIs({"Sub", "a.txt", "b.txt"}); }));
 }
 
+// Notes of the same name in different folders are told apart by their folder below the search's
+// start; a search that finds nothing says so where the hits would be, and that line is no hit.
+TEST_F(FindPanelTest, HitsShowTheirFolderAndNoHitsSaysSo)
+{
+    MakeFolder(notes + "/dir1");
+    MakeFolder(notes + "/dir2/deep");
+    testutil::WriteBytes(notes + "/dir1/n10.txt", "ten one\r\n");
+    testutil::WriteBytes(notes + "/dir2/deep/n10.txt", "ten two\r\n");
+    testutil::WriteBytes(notes + "/n10.txt", "ten top\r\n");
+    OpenRootFolder();
+    sim.Char(WXK_F5);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return FindItem(Tree(), notes + "/dir2").IsOk(); }));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return Panel() && Panel()->IsShownOnScreen(); }));
+    OdFindTextDlg* panel = Panel();
+
+    TypeKeyword("ten");
+    PressEnter();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return ListIs({"n10.txt", "n10.txt", "n10.txt"}); }));
+    EXPECT_EQ(Column(OdFindListCtrl::FolderColumn), (std::vector<wxString>{"dir1", "dir2/deep", ""}));
+    EXPECT_EQ(Column(OdFindListCtrl::LineColumn), (std::vector<wxString>{"ten one", "ten two", "ten top"}));
+
+    TypeKeyword("nowhere");
+    PressEnter();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return ListIs({OdMsg(351)}); }));
+    EXPECT_EQ(Column(OdFindListCtrl::KindColumn), std::vector<wxString>{""});
+    EXPECT_TRUE(panel->GetResults().empty());
+    // A click on that line previews nothing, and Select has nothing to open.
+    wxListCtrl* list = panel->GetResultList();
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(0, row));
+    Click(list, wxPoint(row.x + 60, row.y + row.height / 2));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return list->GetItemState(0, wxLIST_STATE_SELECTED) != 0; }));
+    EXPECT_EQ(panel->GetHighlightedResult(), -1);
+    Click(panel->GetSelectButton());
+    for (int i = 0; i < 10; ++i)
+        wxYield();
+    EXPECT_EQ(Page()->GetCurrentEditor()->GetWindow(), panel) << "the panel stays on the page";
+
+    // Emptying the keyword lists the folder again, without the word.
+    Click(panel->GetKeywordText());
+    sim.Char('A', wxMOD_CONTROL);
+    sim.Char(WXK_DELETE);
+    ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetKeywordText()->GetValue().empty(); }));
+    EXPECT_TRUE(testutil::YieldUntil([&] { return ListIs({"Sub", "dir1", "dir2", "a.txt", "b.txt", "n10.txt"}); }))
+        << Column(OdFindListCtrl::NameColumn).size();
+}
+
 // A picture found by its name is titled "Img" and previewed in the picture viewer.
 TEST_F(FindPanelTest, PictureFoundByNameIsPreviewedAsAPicture)
 {
@@ -199,7 +247,7 @@ TEST_F(FindPanelTest, PictureFoundByNameIsPreviewedAsAPicture)
     TypeKeyword("abc-shot");
     PressEnter();
     ASSERT_TRUE(testutil::YieldUntil([&] { return ListIs({"abc-shot.png"}); }));
-    EXPECT_EQ(Column(2), std::vector<wxString>{"Img"});
+    EXPECT_EQ(Column(OdFindListCtrl::LineColumn), std::vector<wxString>{"Img"});
     ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetHighlightedResult() == 0; }));
     OdI_TextCtrlImage* viewer = nullptr;
     for (size_t i = 0; i < panel->GetViewers().GetCount(); ++i)
@@ -239,7 +287,8 @@ TEST_F(FindPanelTest, CheckBoxesCaseRulesAndKeywordsWithoutWords)
     sim.Text("ABC");
     ASSERT_TRUE(testutil::YieldUntil([&] { return panel->GetKeywordText()->GetValue() == "ABC"; }));
     PressEnter();
-    ASSERT_TRUE(testutil::YieldUntil([&] { return Column(1).empty(); }));
+    ASSERT_TRUE(testutil::YieldUntil([&] { return ListIs({OdMsg(351)}); }));
+    EXPECT_TRUE(panel->GetResults().empty());
     Toggle(panel->GetSubfolderCheck(), false);
     Click(panel->GetKeywordText());
     sim.Char('A', wxMOD_CONTROL);

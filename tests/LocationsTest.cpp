@@ -2,6 +2,8 @@
 // the first start of an installed program, and what the command line asks to show or print.
 #include "TestHarness.h"
 #include "app/OdCommandLine.h"
+#include "base/OdMenus.h"
+#include "base/OdMessages.h"
 #include "base/OdPaths.h"
 #include "pages/OdNotebook.h"
 #include "platform/OdFileTransfer.h"
@@ -9,8 +11,11 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 
 #include <map>
+#include <memory>
+#include <regex>
 #include <sys/stat.h>
 
 using testutil::ReadBytes;
@@ -194,6 +199,33 @@ TEST(Locations, FirstStartSeedsPrivateSettingsAndCopiesTheDemoNotesHome)
     EXPECT_EQ(ReadBytes(ini), "<ver0_5><tab_width>4</tab_width></ver0_5>\n");
     EXPECT_EQ(ReadBytes(demo + "/Welcome.txt"), "mine\n");
     EXPECT_FALSE(wxDirExists(tree.home + "/Ondrel demo notes 2"));
+}
+
+// The welcome note sends the reader to menu items by their way there ("Support > Help (F1)"): each is
+// an item of that menu on the menu bar, with that key when one is named.
+TEST(Locations, WelcomeNoteNamesMenuItemsThatExist)
+{
+    if (OdLanguage != 1)
+        GTEST_SKIP() << "the welcome note is written in English";
+    std::unique_ptr<wxMenuBar> bar(OdBuildMenuBar([](int id) { return OdMsg(id); }, OdMenuChecks()));
+    const std::string note = ReadBytes(SourceResources() + "/DemoNotes/Welcome.txt");
+    const std::regex way(R"(([A-Za-z]+) > ([A-Za-z]+)(?: \(([^)]+)\))?)");
+    int named = 0;
+    for (std::sregex_iterator it(note.begin(), note.end(), way), end; it != end; ++it, ++named) {
+        const std::smatch& m = *it;
+        SCOPED_TRACE(m.str());
+        const int menu = bar->FindMenu(m.str(1));
+        ASSERT_NE(menu, wxNOT_FOUND) << "no menu " << m.str(1);
+        const wxMenuItem* found = nullptr;
+        for (const wxMenuItem* item : bar->GetMenu(menu)->GetMenuItems())
+            if (item->GetItemLabelText() == wxString(m.str(2)))
+                found = item;
+        ASSERT_NE(found, nullptr) << "no item " << m.str(2);
+        if (m[3].matched) {
+            EXPECT_EQ(found->GetItemLabel().AfterFirst('\t'), wxString(m.str(3)));
+        }
+    }
+    EXPECT_GE(named, 2);
 }
 
 TEST(Locations, SeedingNeverWritesIntoAFolderTheUserHas)

@@ -61,6 +61,7 @@ TEST(Messages, CompletedTextsAgreeInBothLanguages)
         {215, {"%s", "%s"}}, {216, {"%s"}}, {280, {"%s"}}, {281, {"%s", "%lu"}}, {282, {"%s", "%lu"}},
         {260, {"%lu"}}, {261, {"%lu"}}, {262, {}}, {263, {"%lu", "%lu", "%lu"}}, {264, {"%lu"}},
         {283, {"%lu"}}, {284, {"%lu"}}, {285, {"%s"}}, {286, {}}, {287, {}}, {288, {}}, {289, {"%s"}}, {290, {"%s"}},
+        {13, {"%ld"}}, {350, {}}, {351, {}}, {352, {"%s"}},
     };
     for (const Row& r : rows) {
         EXPECT_FALSE(OdMsgIn(r.id, 0).empty()) << r.id;
@@ -74,6 +75,31 @@ TEST(Messages, CompletedTextsAgreeInBothLanguages)
     EXPECT_EQ(OdMsgStyle(280), long(wxICON_ERROR));
     for (int unknown : {209, 217, 230, 265})
         EXPECT_TRUE(OdMsgIn(unknown, 1).empty()) << unknown;
+}
+
+// The English texts read as English: none of the misspellings and broken phrases they once had.
+TEST(Messages, EnglishTextsHoldNoBrokenWords)
+{
+    const char* const broken[] = {"foulder", "extention", "gavege", "charactor", "insetion", "cilpboard",
+                                  "saveing", "already use", "entry new", "entry insertion", "entry image",
+                                  "entry keyword", "regist bmp", "don't exist", "same name file", "to on ",
+                                  "is not exist", "line 1st", "don't file"};
+    for (int id = 1; id < 400; ++id) {
+        const wxString text = OdMsgIn(id, 1).Lower();
+        for (const char* word : broken)
+            EXPECT_FALSE(text.Contains(word)) << "message " << id << ": " << OdMsgIn(id, 1) << " holds \"" << word << "\"";
+    }
+    // The hot key's text follows the key's name: "CTRL+ALT+T is the hot key."
+    EXPECT_EQ(OdMsgIn(84, 1), " is the hot key.");
+    EXPECT_EQ(OdMsgIn(99, 1), "Ondrel is already running.");
+    EXPECT_EQ(OdMsgIn(89, 1), "Enter the name of the new file or folder.");
+    EXPECT_EQ(OdMsgIn(157, 1), "The selected folder does not exist.\nCheck the path.");
+    EXPECT_EQ(OdMsgIn(167, 1), "Move the program's window over the edit area");
+    EXPECT_EQ(OdMsgIn(30, 1), "New Fol&der\tCtrl-D");
+    // The old wording is kept only for the shortcut table, and only in English.
+    EXPECT_EQ(OdMsgFormerIn(30, 1), "New Foul&der\tCtrl-D");
+    EXPECT_TRUE(OdMsgFormerIn(30, 0).empty());
+    EXPECT_TRUE(OdMsgFormerIn(35, 1).empty());
 }
 
 TEST(Messages, FileNameCharactersMessageKeepsItsBackslashAndQuote)
@@ -112,7 +138,7 @@ TEST(Messages, MessageBoxCombinesIconAndButtons)
 {
     int rc = 0;
     wxTEST_DIALOG(rc = OdMessageBox(99, wxOK),
-                  ExpectMessage("You have already use Ondrel.", wxICON_EXCLAMATION, wxID_OK));
+                  ExpectMessage("Ondrel is already running.", wxICON_EXCLAMATION, wxID_OK));
     EXPECT_EQ(rc, wxOK);
 
     wxTEST_DIALOG(rc = OdMessageBox(87, wxYES_NO | wxICON_QUESTION),

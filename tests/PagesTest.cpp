@@ -5,6 +5,7 @@
 #include "base/OdMenus.h"
 #include "frame/OndrelFrame.h"
 #include "options/OdOptDlgColStr.h"
+#include "pages/OdFindListCtrl.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
@@ -133,12 +134,13 @@ TEST_F(PagesTest, PagesHoldTheRootsAndSelectingAFileOpensIt)
     wxListCtrl* list = dynamic_cast<wxListCtrl*>(Page()->GetSplitter()->GetWindow2()->FindWindow(66));
     ASSERT_TRUE(list);
     ASSERT_EQ(list->GetItemCount(), 3);
-    EXPECT_EQ(list->GetItemText(0, 1), "folder");
-    EXPECT_EQ(list->GetItemText(0, 0), "");
-    EXPECT_EQ(list->GetItemText(1, 0), "*");
-    EXPECT_EQ(list->GetItemText(1, 1), "a.txt");
-    EXPECT_EQ(list->GetItemText(1, 2), "alpha");
-    EXPECT_EQ(list->GetItemText(2, 2), "bravo");
+    EXPECT_EQ(list->GetItemText(0, OdFindListCtrl::NameColumn), "folder");
+    EXPECT_EQ(list->GetItemText(0, OdFindListCtrl::KindColumn), "");
+    EXPECT_EQ(list->GetItemText(1, OdFindListCtrl::KindColumn), "*");
+    EXPECT_EQ(list->GetItemText(1, OdFindListCtrl::NameColumn), "a.txt");
+    EXPECT_EQ(list->GetItemText(1, OdFindListCtrl::FolderColumn), "") << "directly inside the folder";
+    EXPECT_EQ(list->GetItemText(1, OdFindListCtrl::LineColumn), "alpha");
+    EXPECT_EQ(list->GetItemText(2, OdFindListCtrl::LineColumn), "bravo");
     // The document last opened stays the page's current item.
     EXPECT_EQ(Page()->GetOpenItem(), Tree()->GetItemDataOf(Item(notes + "/a.txt")));
 
@@ -332,17 +334,20 @@ TEST_F(PagesTest, InsertionsWorkOnAnEditableNoteOnly)
     wxTEST_DIALOG(page->ExecuteCommand(CMD_INSERT_FILE), ChooseFile(dir.File("insert.txt")));
     EXPECT_EQ(Editor()->GetValue(), "from file");   // the file reader drops the last line end
 
-    // Jump: a line number moves the caret to that line's start; anything else does nothing.
-    Editor()->ChangeValue("zero\none\ntwo\n");
+    // Jump: a line number, counted from 1, moves the caret to that line's start; anything else does
+    // nothing.
+    Editor()->ChangeValue("one\ntwo\nthree\n");
     Editor()->SetInsertionPoint(2);
     wxTEST_DIALOG(page->ExecuteCommand(CMD_JUMP), AnswerText("abc"));
     EXPECT_EQ(Editor()->GetInsertionPoint(), 2);
     wxTEST_DIALOG(page->ExecuteCommand(CMD_JUMP), AnswerText("-1"));
     EXPECT_EQ(Editor()->GetInsertionPoint(), 2);
     wxTEST_DIALOG(page->ExecuteCommand(CMD_JUMP), AnswerText("2"));
-    EXPECT_EQ(Editor()->GetInsertionPoint(), 9);
-    wxTEST_DIALOG(page->ExecuteCommand(CMD_JUMP), AnswerText("0"));
-    EXPECT_EQ(Editor()->GetInsertionPoint(), 0);
+    EXPECT_EQ(Editor()->GetInsertionPoint(), 4) << "line 2 is two";
+    wxTEST_DIALOG(page->ExecuteCommand(CMD_JUMP), AnswerText("1"));
+    EXPECT_EQ(Editor()->GetInsertionPoint(), 0) << "line 1 is the first";
+    wxTEST_DIALOG(page->ExecuteCommand(CMD_JUMP), AnswerText("3"));
+    EXPECT_EQ(Editor()->GetInsertionPoint(), 8);
     Editor()->ChangeValue("bravo\n");
 
     // A read-only note takes nothing: no dialog opens and the text stays.
@@ -367,7 +372,8 @@ TEST_F(PagesTest, InsertedTimeDropsSecondsWhenAsked)
         bool ok;
         long line;
     };
-    const Row rows[] = {{"12", true, 12}, {"0", true, 0}, {"abc", false, 0}, {"-3", false, 0},
+    // Answers count from 1; the editors take lines from 0.
+    const Row rows[] = {{"12", true, 11}, {"1", true, 0}, {"0", true, 0},  {"abc", false, 0}, {"-3", false, 0},
                         {"", false, 0},   {"1.5", false, 0}, {"7x", false, 0}};
     for (const Row& row : rows) {
         long line = -1;

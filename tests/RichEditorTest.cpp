@@ -172,6 +172,35 @@ TEST_F(RichEditorTest, HalfBoldWordBecomesAllBoldThenPlain)
     EXPECT_EQ(Marks(ctrl->GetRuns()), "----------------");
 }
 
+// A double-click on Japanese selects the word a reader means: the run of kanji, of katakana with its
+// prolonged sound marks, as the plain-text editor does.
+TEST_F(RichEditorTest, DoubleClickSelectsJapaneseWords)
+{
+    // 予定表を見る データー abc
+    Load({{wxString(L"\u4E88\u5B9A\u8868\u3092\u898B\u308B "), Format()},
+          {wxString(L"\u30C7\u30FC\u30BF\u30FC abc"), Format(true)}});
+    testutil::SettleDisplay();
+    struct Row {
+        long clicked, from, to;
+    } rows[] = {{1, 0, 3}, {9, 7, 11}, {3, 3, 4}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.clicked);
+        wxRect cell;
+        ASSERT_TRUE(ctrl->GetView().CellAt(row.clicked, &cell));
+        const wxPoint at = ctrl->GetView().ToScreen(wxPoint(cell.x + 2, cell.y + cell.height / 2));
+        sim.MouseMove(at);
+        ASSERT_TRUE(testutil::YieldUntil([&] { return wxGetMousePosition() == at; }));
+        wxYield();
+        sim.MouseDblClick();
+        long from = -1, to = -1;
+        EXPECT_TRUE(testutil::YieldUntil([&] {
+            ctrl->GetView().GetSelection(&from, &to);
+            return from == row.from && to == row.to;
+        }, 3000)) << from << ".." << to;
+    }
+    EXPECT_FALSE(editor->HasChanges());
+}
+
 // Italic and underline toggle by the same rule, each on its own.
 TEST_F(RichEditorTest, ItalicAndUnderlineKeys)
 {

@@ -146,3 +146,43 @@ TEST(ShortCutCsv, TableIsReadOnceAndRetriedWhileEmpty)
     folder.WriteTable("&Save\\tCtrl-S,&Keep\\tF3\n");
     EXPECT_EQ(OdLookupLabel(table, SaveItem), "&Store\tF2");
 }
+
+// A label whose English was put right: a table written for its old wording still binds the item and
+// its key, as does a row with the new wording; the first row that names the item wins.
+TEST(ShortCutCsv, RowsWithTheFormerWordingOfALabelStillBind)
+{
+    if (OdLanguage != 1)
+        GTEST_SKIP() << "the reworded labels are English";
+    constexpr int NewFolderItem = 30;
+    InWorkingFolder folder;
+    {
+        OdCsv table;
+        EXPECT_EQ(OdLookupLabel(table, NewFolderItem), "New Fol&der\tCtrl-D");
+    }
+    struct Row {
+        const char* csv;
+        const char* label;
+        int flags;
+        int key;
+    } rows[] = {
+        {"New Foul&der\\tCtrl-D,New Fol&der\\tCtrl-Shift-D\nNew Fol&der\\tCtrl-D,second\n",
+         "New Fol&der\tCtrl-Shift-D", wxACCEL_CTRL | wxACCEL_SHIFT, 'D'},
+        {"New Fol&der\\tCtrl-D,&Folder\\tF7\nNew Foul&der\\tCtrl-D,second\n", "&Folder\tF7", wxACCEL_NORMAL, WXK_F7},
+        {"New Foul&der,no accelerator\nNew foul&der\\tCtrl-D,wrong case\n", "New Fol&der\tCtrl-D", wxACCEL_CTRL, 'D'},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.csv);
+        folder.WriteTable(row.csv);
+        OdCsv table;
+        const wxString label = OdLookupLabel(table, NewFolderItem);
+        EXPECT_EQ(label, row.label);
+        wxAcceleratorEntry key;
+        ASSERT_TRUE(key.FromString(label));
+        EXPECT_EQ(key.GetFlags(), row.flags);
+        EXPECT_EQ(key.GetKeyCode(), row.key);
+    }
+    // The former wording belongs to that item only.
+    folder.WriteTable("New Foul&der\\tCtrl-D,New Fol&der\\tCtrl-Shift-D\n");
+    OdCsv table;
+    EXPECT_EQ(OdLookupLabel(table, SaveItem), OdMsg(SaveItem));
+}

@@ -69,7 +69,7 @@ TEST(SingleInstance, SecondStartShowsMessageAndAsksTheFirstToRestore)
     long pid = wxExecute(argv, wxEXEC_ASYNC, second, &env);
     ASSERT_NE(pid, 0);
 
-    // The second start shows "You have already use Ondrel." and nothing else; answer it.
+    // The second start shows "Ondrel is already running." and nothing else; answer it.
     // Bounded: a dialog that never shows must fail the test, not hang the run.
     long found = wxExecute("timeout 20 xdotool search --sync --onlyvisible --name \"^Ondrel Dialog$\" windowfocus --sync key Return",
                            wxEXEC_SYNC);

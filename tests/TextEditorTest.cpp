@@ -1,5 +1,6 @@
 // The plain-text editor: link and line rules as tables, then the control on a real GTK text view under
 // Xvfb, driven through real input where the behaviour depends on real events.
+#include "FakeOpener.h"
 #include "PagesTestUtil.h"
 #include "TestHarness.h"
 
@@ -383,10 +384,10 @@ TEST_F(TextEditorTest, DoubleClickNextToJapaneseOpensOnlyWhatItIsOn)
     ctrl->ChangeValue(U("\xe6\x97\xa5\xe6\x9c\xachttps://example.org/jp\nhttps://example.org/b\xe6\x97\xa5\xe6\x9c\xac"));
     Settle();
     const long line1 = ctrl->XYToPosition(0, 1);
-    DoubleClick(1);   // 本, just before the address: the character is selected as a word of its own
-    EXPECT_EQ(Selection(), std::make_pair(1L, 2L));
+    DoubleClick(1);   // 本, just before the address: the kanji 日本 are the word, the address is not
+    EXPECT_EQ(Selection(), std::make_pair(0L, 2L));
     DoubleClick(line1 + 21);   // 日, just after the other address
-    EXPECT_EQ(Selection(), std::make_pair(line1 + 21, line1 + 22));
+    EXPECT_EQ(Selection(), std::make_pair(line1 + 21, line1 + 23));
     DoubleClick(2);   // the address's first character
     ASSERT_TRUE(testutil::YieldUntil([&] { return opener.Log().Contains("https://example.org/jp\n"); }))
         << opener.Log();
@@ -394,6 +395,45 @@ TEST_F(TextEditorTest, DoubleClickNextToJapaneseOpensOnlyWhatItIsOn)
     ASSERT_TRUE(testutil::YieldUntil([&] { return opener.Log().Contains("https://example.org/b\n"); }))
         << opener.Log();
     EXPECT_EQ(opener.Log(), "https://example.org/jp\nhttps://example.org/b\n");
+}
+
+namespace {
+
+// A message box with the given text: notes that it was shown and presses OK.
+class ExpectShownMessage : public wxExpectModalBase<wxMessageDialog> {
+public:
+    ExpectShownMessage(const wxString& text, bool* shown) : text(text), shown(shown) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetMessage(), text);
+        *shown = true;
+        return wxID_OK;
+    }
+
+private:
+    wxString text;
+    bool* shown;
+};
+
+}  // namespace
+
+// An address no browser takes is not dropped in silence: once the opener has failed, a message names
+// the address.
+TEST_F(TextEditorTest, DoubleClickedAddressWithoutABrowserSaysSo)
+{
+    testutil::FakeOpener opener(3);   // what xdg-open answers when nothing opens the address
+    ctrl->ChangeValue(U("see https://example.org/page now\n"));
+    Settle();
+    bool shown = false;
+    wxTEST_DIALOG(
+        {
+            DoubleClick(12);
+            EXPECT_TRUE(testutil::YieldUntil([&] { return shown; }, 5000));
+        },
+        ExpectShownMessage(wxString::Format(OdMsg(352), "https://example.org/page"), &shown));
+    EXPECT_EQ(opener.Log(), "https://example.org/page\n");
 }
 
 TEST_F(TextEditorTest, RelativePathsOpenFromTheNotesFolderAndLinksLookLikeLinks)

@@ -158,7 +158,7 @@ TEST_F(TreeTest, MissingRootAsksUntilAChoiceSucceeds)
         EXPECT_TRUE(LabelsOf(dlg).Contains(OdMsg(6)));
         EXPECT_EQ(dlg->GetTitle(), "Ondrel Dialog");
     };
-    // Retry while the folder is missing shows the dialog again; "Current foulder is the root." ends.
+    // Retry while the folder is missing shows the dialog again; "Make the current folder the root." ends.
     wxTEST_DIALOG(Build(), AnswerMissingRoot(OdMissingRootDlg::Retry, checkText),
                   AnswerMissingRoot(OdMissingRootDlg::UseCurrentFolder, checkText));
     EXPECT_EQ(notebook->GetPanel(0)->GetPathLine()->GetValue(), dir.Path());

@@ -6,7 +6,8 @@ class wxWindow;
 // The bilingual message table: every user-visible text of the program, by identifier (1 to 199,
 // 200 to 208 for notes that cannot be written back as they were read, 210 on for the save road,
 // 220 to 229 naming what a rich-text note holds that its editor cannot keep, 260 on for files too large
-// to be shown whole, 280 on for refused diagrams and the reasons of saves).
+// to be shown whole, 280 on for refused diagrams and the reasons of saves, 350 to 379 for the folder
+// panel's results and links no program opened).
 
 // Language index fixed at build time: 0 Japanese, 1 English.
 constexpr int OdLanguage = ONDREL_LANGUAGE;
@@ -15,6 +16,10 @@ constexpr int OdLanguage = ONDREL_LANGUAGE;
 wxString OdMsgIn(int id, int language);
 // Text of a message in the build's language.
 inline wxString OdMsg(int id) { return OdMsgIn(id, OdLanguage); }
+// The text a message had before its wording was corrected, in the given language; empty when it was
+// never reworded. Kept for the shortcut table, whose rows name menu labels by their text.
+wxString OdMsgFormerIn(int id, int language);
+inline wxString OdMsgFormer(int id) { return OdMsgFormerIn(id, OdLanguage); }
 // The message-box icon flags that belong to a message (0 when none or unknown).
 long OdMsgStyle(int id);
 

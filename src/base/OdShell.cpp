@@ -7,6 +7,11 @@ namespace {
 
 void ReportFailure() { OdMessageBox(4, wxOK); }
 
+void ReportNoBrowser(const wxString& address)
+{
+    OdMessageBoxText(352, wxString::Format(OdMsg(352), address), wxOK);
+}
+
 }  // namespace
 
 bool RunWithShell(const wxString& target, bool reportFailure)
@@ -22,13 +27,18 @@ bool OpenWithShell(wxWindow* /*parent*/, const wxString& target, bool reportFail
     return RunWithShell(target, reportFailure);
 }
 
-bool OpenInBrowser(const wxString& address) { return OdDesktopBrowse(address); }
+bool OpenInBrowser(const wxString& address)
+{
+    const bool started = OdDesktopBrowse(address, [address] { ReportNoBrowser(address); });
+    if (!started)
+        ReportNoBrowser(address);
+    return started;
+}
 
 bool OpenLink(wxWindow* parent, const wxString& link)
 {
     if (link.StartsWith("http")) {
-        if (!OpenInBrowser(link))
-            ReportFailure();
+        OpenInBrowser(link);
         return true;
     }
     if (link.StartsWith("\\\\")) {

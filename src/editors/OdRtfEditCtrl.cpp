@@ -12,6 +12,7 @@
 #include "settings/OdSettings.h"
 #include "text/OdBlockIndent.h"
 #include "text/OdRtfFile.h"
+#include "text/OdWordExtent.h"
 #include "util/OdLimits.h"
 
 #include <wx/clipbrd.h>
@@ -65,6 +66,7 @@ OdRtfEditCtrl::OdRtfEditCtrl(wxWindow* parent, OdSettings* settings)
     Bind(wxEVT_KEY_DOWN, &OdRtfEditCtrl::OnKeyDown, this);
     Bind(wxEVT_IDLE, &OdRtfEditCtrl::OnIdle, this);
     Bind(wxEVT_MOTION, &OdRtfEditCtrl::OnMotion, this);
+    Bind(wxEVT_LEFT_DCLICK, &OdRtfEditCtrl::OnLeftDClick, this);
     Bind(wxEVT_CONTEXT_MENU, &OdRtfEditCtrl::OnContextMenu, this);
     Bind(wxEVT_MENU, &OdRtfEditCtrl::OnMenuCommand, this);
     // The middle button would paste the primary selection with its formatting tags.
@@ -461,6 +463,18 @@ void OdRtfEditCtrl::DropFiles(const wxArrayString& paths, const wxPoint& at)
     for (const wxString& path : paths)
         text += path + "\n";
     WriteText(text);
+    SetFocus();
+}
+
+void OdRtfEditCtrl::OnLeftDClick(wxMouseEvent& event)
+{
+    // The word as the plain-text editor takes it (a run of kanji, of kana, ...), where the text view's
+    // own word breaks would take a single Japanese character.
+    const long pos = view->PositionAtPoint(event.GetPosition());
+    const long lineStart = view->GetLineStart(pos);
+    long start = 0, end = 0;
+    OdWordExtent(view->GetRange(lineStart, view->GetLineEnd(pos)), pos - lineStart, &start, &end);
+    view->SelectWithCaret(lineStart + start, lineStart + end);
     SetFocus();
 }
 

@@ -123,6 +123,8 @@ private:
     void ApplyEditable();
     void OnIdle(wxIdleEvent& event);
     void OnMotion(wxMouseEvent& event);
+    // Selects the word at the point (OdWordExtent).
+    void OnLeftDClick(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnMenuCommand(wxCommandEvent& event);
 

@@ -16,12 +16,17 @@
 #include <mutex>
 #include <thread>
 
-wxString OdFindNamePart(const OdFindItem& item)
+wxString OdFindRelativeFolder(const wxString& startFolder, const wxString& itemPath)
 {
-    if (item.isFolder)
-        return item.name;
-    const size_t dot = item.name.rfind('.');
-    return dot == wxString::npos ? wxString() : item.name.substr(0, dot);
+    const size_t slash = itemPath.rfind('/');
+    if (slash == wxString::npos)
+        return wxString();
+    const wxString folder = itemPath.substr(0, slash);
+    wxString start = startFolder;
+    while (start.length() > 1 && start.EndsWith("/"))
+        start.RemoveLast();
+    const wxString prefix = start == "/" ? start : start + "/";
+    return folder.StartsWith(prefix) ? folder.substr(prefix.length()) : wxString();
 }
 
 OdTextReader OdTextReaderOf(const wxString& path, bool odzEnabled)
@@ -42,7 +47,8 @@ OdFindPassTest::OdFindPassTest(const OdFindPass& pass, bool odzEnabled)
 
 bool OdFindPassTest::NameMatches(const OdFindItem& item) const
 {
-    return !nameWordLower.empty() && OdFindNamePart(item).Lower().find(nameWordLower) != wxString::npos;
+    // People search by what they see in the tree, the extension included ("png" finds pictures).
+    return !nameWordLower.empty() && item.name.Lower().find(nameWordLower) != wxString::npos;
 }
 
 namespace {

@@ -19,9 +19,9 @@ struct OdFindItem {
     bool isFolder = false;
 };
 
-// The part of an item's name the name word is looked for in: a folder's whole name, a file's name
-// before its last "." (empty when it has none).
-wxString OdFindNamePart(const OdFindItem& item);
+// The folder that holds the item at `itemPath`, relative to the search's start folder `startFolder`
+// ("Sub/deep"); empty for an item directly inside the start folder or one outside it.
+wxString OdFindRelativeFolder(const wxString& startFolder, const wxString& itemPath);
 
 // Which reader gives a file's text for the search: the one the editors open its kind with. Images
 // and tag files hold no text.
@@ -33,9 +33,9 @@ class OdFindPassTest {
 public:
     OdFindPassTest(const OdFindPass& pass, bool odzEnabled);
 
-    // The item's name part contains the name word, case-insensitive; or, with a text word, a file's
-    // text contains it (case-sensitive), read with the reader of its kind. Without a text word only
-    // the name decides. A file that cannot be read holds no text.
+    // The item's whole name (a file's extension included) contains the name word, case-insensitive;
+    // or, with a text word, a file's text contains it (case-sensitive), read with the reader of its
+    // kind. Without a text word only the name decides. A file that cannot be read holds no text.
     bool Matches(const OdFindItem& item) const;
     // The same, the file read as `fileName` inside `folder`, the folder it was collected from.
     bool Matches(const OdFindItem& item, const OdOpenFolder& folder, const std::string& fileName) const;

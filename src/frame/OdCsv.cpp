@@ -110,14 +110,9 @@ wxString UnescapeTabs(wxString text)
     return text;
 }
 
-}  // namespace
-
-wxString OdLookupLabel(OdCsv& shortcuts, int id)
-{
-    return OdLookupLabelText(shortcuts, OdMsg(id));
-}
-
-wxString OdLookupLabelText(OdCsv& shortcuts, const wxString& label)
+// The label a row maps `label` to, or `label` itself; a row naming `formerLabel` (when not empty)
+// counts as naming `label`.
+wxString LookUp(OdCsv& shortcuts, const wxString& label, const wxString& formerLabel)
 {
     // A file that failed to load is tried again at the next look-up.
     const wxString& file = OdGetLocations().shortcutFile;
@@ -126,10 +121,23 @@ wxString OdLookupLabelText(OdCsv& shortcuts, const wxString& label)
 
     for (size_t n = 0; n < shortcuts.RowCount(); ++n) {
         wxString from, to;
-        if (!shortcuts.Cell(n, 0, from).Ok() || UnescapeTabs(from) != label)
+        if (!shortcuts.Cell(n, 0, from).Ok())
+            continue;
+        from = UnescapeTabs(from);
+        if (from != label && (formerLabel.empty() || from != formerLabel))
             continue;
         if (shortcuts.Cell(n, 1, to).Ok())
             return UnescapeTabs(to);
     }
     return label;
 }
+
+}  // namespace
+
+wxString OdLookupLabel(OdCsv& shortcuts, int id)
+{
+    // Tables written before a label's wording was corrected keep working.
+    return LookUp(shortcuts, OdMsg(id), OdMsgFormer(id));
+}
+
+wxString OdLookupLabelText(OdCsv& shortcuts, const wxString& label) { return LookUp(shortcuts, label, wxString()); }

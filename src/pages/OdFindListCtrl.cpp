@@ -14,6 +14,7 @@ OdFindListCtrl::OdFindListCtrl(OdFindTextDlg* panel, const wxPoint& pos, const w
 {
     AppendColumn(OdMsg(188), wxLIST_FORMAT_LEFT, 20);
     AppendColumn(OdMsg(189), wxLIST_FORMAT_LEFT, 145);
+    AppendColumn(OdMsg(350), wxLIST_FORMAT_LEFT, 120);
     AppendColumn(OdMsg(190), wxLIST_FORMAT_LEFT, 400);
 }
 

@@ -7,6 +7,9 @@ class OdFindTextDlg;
 class OdFindListCtrl : public wxListCtrl {
 public:
     static const int ControlId = 66;
+    // The columns: "*" for a file, the name, the folder below the search's start that holds the item,
+    // and the file's first line.
+    enum Column { KindColumn = 0, NameColumn = 1, FolderColumn = 2, LineColumn = 3 };
 
     OdFindListCtrl(OdFindTextDlg* panel, const wxPoint& pos, const wxSize& size);
 

@@ -14,6 +14,7 @@
 #include <wx/checkbox.h>
 #include <wx/fdrepdlg.h>
 #include <wx/progdlg.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 
 #include <algorithm>
@@ -168,7 +169,9 @@ void OdFindTextDlg::Search()
                 highlightWords.push_back(pass.textWord);
     }
     FillResultList();
-    if (resultList->GetItemCount() > 0) {
+    if (!passes.empty() && results.empty())
+        ShowNoHits();
+    if (!results.empty()) {
         resultList->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                                  wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
         // The selection event previews it; a row that was selected already gives none.
@@ -197,6 +200,7 @@ void OdFindTextDlg::Highlight(const std::vector<wxString>& words)
 
 void OdFindTextDlg::FillResultList()
 {
+    const OdTreeItemData* start = startFolder.IsOk() ? tree->GetItemDataOf(startFolder) : nullptr;
     resultList->Freeze();
     resultList->DeleteAllItems();
     for (size_t i = 0; i < results.size(); ++i) {
@@ -204,11 +208,22 @@ void OdFindTextDlg::FillResultList()
         if (!data)
             continue;
         long row = resultList->InsertItem(static_cast<long>(i), data->isFolder ? "" : "*");
-        resultList->SetItem(row, 1, data->name);
+        resultList->SetItem(row, OdFindListCtrl::NameColumn, data->name);
+        // Notes of the same name in different folders are told apart by where they are.
+        if (start)
+            resultList->SetItem(row, OdFindListCtrl::FolderColumn, OdFindRelativeFolder(start->path, data->path));
         if (!data->isFolder)
-            resultList->SetItem(row, 2, viewers.GetFileTitle(data->path));
+            resultList->SetItem(row, OdFindListCtrl::LineColumn, viewers.GetFileTitle(data->path));
     }
     resultList->Thaw();
+}
+
+void OdFindTextDlg::ShowNoHits()
+{
+    // A row of its own, greyed, where the hits would be: it stands for no result and previews nothing.
+    const long row = resultList->InsertItem(0, wxString());
+    resultList->SetItem(row, OdFindListCtrl::NameColumn, OdMsg(351));
+    resultList->SetItemTextColour(row, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
 }
 
 void OdFindTextDlg::Preview(long row)

@@ -61,6 +61,8 @@ private:
     void Collect(const wxTreeItemId& folder, bool subfolders, std::vector<OdFolderId>& way,
                  std::vector<wxTreeItemId>& ids, std::vector<OdFindItem>& items);
     void FillResultList();
+    // Says in the result list that a search found nothing.
+    void ShowNoHits();
     void Highlight(const std::vector<wxString>& words);
     void LayOut();
 

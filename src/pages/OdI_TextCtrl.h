@@ -6,7 +6,7 @@ class OdSettings;
 class OdTextCtrl;
 struct OdColorStrEntry;
 
-// Message 81, "Search until end of text", for a second on the status line of the frame holding
+// Message 81, "Searched to the end of the text", for a second on the status line of the frame holding
 // `within`: a search passed the end of the text.
 void OdShowSearchWrapMessage(wxWindow* within);
 

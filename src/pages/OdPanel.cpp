@@ -805,7 +805,8 @@ bool OdPanel::ParseLineNumber(const wxString& answer, long& line)
     long value = 0;
     if (!answer.ToLong(&value, 10) || value < 0)
         return false;
-    line = value;
+    // People count lines from 1, as the messages that name a line do; 0 still means the first.
+    line = value > 0 ? value - 1 : 0;
     return true;
 }
 

@@ -118,7 +118,8 @@ public:
     // The inserted date ("%Y-%m-%d") and time ("%H:%M:%S", or "%H:%M" without seconds).
     static wxString DateText(const wxDateTime& when);
     static wxString TimeText(const wxDateTime& when, bool withoutSeconds);
-    // A jump answer: a base-10 integer of 0 or more; false for anything else.
+    // A jump answer: a base-10 line number counted from 1 (0 taken as 1), given back counted from 0
+    // as the editors take it; false for anything else.
     static bool ParseLineNumber(const wxString& answer, long& line);
 
 private:

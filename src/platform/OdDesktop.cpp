@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include <gdk/gdk.h>
+#include <gio/gio.h>
 #include <gdk/gdkx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -138,7 +139,21 @@ bool OdDesktopOpen(const wxString& target, std::function<void()> onFailure)
     return true;
 }
 
-bool OdDesktopBrowse(const wxString& address) { return wxLaunchDefaultBrowser(address); }
+bool OdDesktopBrowse(const wxString& address, std::function<void()> onFailure)
+{
+    // The toolkit's browser launch gives the address to the desktop's handler for its scheme when
+    // there is one; otherwise it falls back to xdg-open without waiting for its answer, so a missing
+    // browser would go unnoticed: then the opener is run here, where its failure is seen.
+    const wxScopedCharBuffer uri = address.utf8_str();
+    char* scheme = g_uri_parse_scheme(uri.data());
+    GAppInfo* handler = scheme ? g_app_info_get_default_for_uri_scheme(scheme) : nullptr;
+    g_free(scheme);
+    if (handler) {
+        g_object_unref(handler);
+        return wxLaunchDefaultBrowser(address);
+    }
+    return OdDesktopOpen(address, std::move(onFailure));
+}
 
 namespace OdForeignWindows {
 

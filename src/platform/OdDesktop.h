@@ -8,8 +8,9 @@
 // shell. The opener runs in the background; when it ends with an error, `onFailure` runs on the
 // user-interface thread (xdg-open exits 0 at once for most types, or becomes the opened program).
 bool OdDesktopOpen(const wxString& target, std::function<void()> onFailure = {});
-// Opens an address in the default browser; false when no browser could be started.
-bool OdDesktopBrowse(const wxString& address);
+// Opens an address in the default browser; false when no browser could be started. When the address
+// goes to the desktop's opener, `onFailure` runs as for OdDesktopOpen once it ends with an error.
+bool OdDesktopBrowse(const wxString& address, std::function<void()> onFailure = {});
 
 // Top-level X11 windows of other programs (external programs placed over the editor).
 namespace OdForeignWindows {

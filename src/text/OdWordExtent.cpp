@@ -4,14 +4,14 @@
 
 namespace {
 
-enum class WordClass { None, Latin, Katakana, Hiragana, WideDigit, WideUpper, WideLower, HalfKatakana };
+enum class WordClass { None, Latin, Kanji, Katakana, Hiragana, WideDigit, WideUpper, WideLower, HalfKatakana };
 
 const wchar_t* const katakana =
     L"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヰヱヲンガギグゲゴザジズゼゾダヂヅデド"
-    L"バビブベボパピプペポァィゥェォャュョッー";
+    L"バビブベボパピプペポァィゥェォャュョッーヴヵヮヽヾ";
 const wchar_t* const hiragana =
     L"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわゐゑをんがぎぐげござじずぜぞだぢづでど"
-    L"ばびぶべぼぱぴぷぺぽぁぃぅぇぉゃゅょっー";
+    L"ばびぶべぼぱぴぷぺぽぁぃぅぇぉゃゅょっーゔゎゝゞ";
 const wchar_t* const halfKatakana = L"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜｦﾝﾞﾟｧｨｩｪｫｬｭｮｯｰ";
 
 bool IsDigit(wxUniChar c) { return c >= '0' && c <= '9'; }
@@ -19,6 +19,15 @@ bool IsDigit(wxUniChar c) { return c >= '0' && c <= '9'; }
 bool IsLatin(wxUniChar c)
 {
     return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+// Ideographs of the unified blocks, their extensions and compatibility forms, with the marks written
+// inside kanji words: 々 (repeat), 〆 and ヶ (as in 一ヶ月).
+bool IsKanji(wxUniChar c)
+{
+    const wxUint32 v = c.GetValue();
+    return (v >= 0x4E00 && v <= 0x9FFF) || (v >= 0x3400 && v <= 0x4DBF) || (v >= 0xF900 && v <= 0xFAFF) ||
+           (v >= 0x20000 && v <= 0x3134F) || v == 0x3005 || v == 0x3006 || v == 0x30F6;
 }
 
 bool InSet(const wchar_t* set, wxUniChar c)
@@ -31,6 +40,8 @@ WordClass ClassOf(wxUniChar c)
 {
     if (IsLatin(c))
         return WordClass::Latin;
+    if (IsKanji(c))
+        return WordClass::Kanji;
     if (InSet(katakana, c))
         return WordClass::Katakana;
     if (InSet(hiragana, c))
@@ -50,6 +61,7 @@ bool Belongs(WordClass cls, wxUniChar c)
 {
     switch (cls) {
     case WordClass::Latin: return IsLatin(c);
+    case WordClass::Kanji: return IsKanji(c);
     case WordClass::Katakana: return InSet(katakana, c);
     case WordClass::Hiragana: return InSet(hiragana, c);
     case WordClass::WideDigit: return c >= L'０' && c <= L'９';
