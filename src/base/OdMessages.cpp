@@ -286,6 +286,30 @@ const OdMessageEntry messageTable[] = {
     {290, 0, L"原因: %s", L"Reason: %s"},
     // File lists shared with the desktop's file managers.
     {250, 256, L"クリップボードにファイルがありません。", L"The clipboard holds no files."},
+    // Why a file or folder of the tree could not be made, read or renamed.
+    {320, 0, L"このフォルダは読み取れません（%s）。", L"This folder cannot be read (%s)."},
+    {321, 0, L"読み取り不可", L"Unreadable"},
+    {322, 0, L"フォルダに書き込めないため、新しいファイルを作れません（%s）。",
+     L"No new file can be made here: the folder cannot be written (%s)."},
+    {323, 0, L"この名前ではファイルを作れません（%s）。別の名前を入力してください。",
+     L"No file can be made under this name (%s). Type another name."},
+    {324, 0, L"同じ名前のファイルまたはフォルダが既にあります。", L"A file or folder of that name already exists."},
+    {325, 0, L"ノートの名前には .%s のような拡張子を付けてください。", L"Add an extension such as .%s to the name of a note."},
+    {326, 0, L".%s はノートの拡張子ではありません（登録されている拡張子: %s）。",
+     L".%s is not an extension of notes (the registered ones: %s)."},
+    {327, 0, L"名前は空にできず、「/」を含めず、「.」で終わることもできません。",
+     L"A name cannot be empty, hold a \"/\" or end with \".\"."},
+    {328, 0, L"読み取り専用のファイルは拡張子を変えられません。先に書き込み可能にしてください。",
+     L"A read-only file keeps its extension: make it writable first."},
+    {329, 0, L"Rootの名前はファイル名ではないため、ここでは変えられません。Rootのフォルダは「オプション」の「Root」で変えられます。",
+     L"The root is not renamed here: its label is not a file name. Its folder is set in Options > Root."},
+    {330, 0, L"まだファイルのない新しいテキストです。最初に保存するときに名前が付きます。",
+     L"This new text has no file yet: it gets its name when it is first saved."},
+    {331, 0, L"%s を作りました（拡張子 .%s を付けました）。", L"Made %s (the extension .%s was added)."},
+    {332, 0, L"「%s」というフォルダはありません。パスを確かめるか、「+」で選んでください。",
+     L"There is no folder \"%s\". Check the path, or choose the folder with \"+\"."},
+    {333, 0, L"Rootのフォルダのパスを入力するか、「+」で選んでください。",
+     L"Type the path of the root's folder, or choose it with \"+\"."},
 };
 // clang-format on
 
