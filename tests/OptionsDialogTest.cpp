@@ -167,6 +167,16 @@ TEST_F(OptionsDialogTest, RootEditedToADeletedFolderShowsMessage157AndKeepsItsPa
     wxFileName::Rmdir(gone);
 
     // Double click opens the entry dialog on the row; the path typed names a folder deleted meanwhile.
+    // The box says which folder is missing, and the dialog comes back with both fields as typed; an
+    // empty path is named as such. Cancel leaves the row as it was.
+    const auto typedKept = [&](const wxString& path, int answer) {
+        return Drive<OdOptDlgRoot>([=](OdOptDlgRoot* entry) {
+            EXPECT_EQ(entry->GetNameBox()->GetValue(), "renamed");
+            EXPECT_EQ(entry->GetPathBox()->GetValue(), path);
+            entry->GetPathBox()->SetValue("");
+            return answer;
+        });
+    };
     wxTEST_DIALOG(ClickCell(grid, 1, 0, true),
                   Drive<OdOptDlgRoot>([&](OdOptDlgRoot* entry) {
                       EXPECT_EQ(entry->GetNameBox()->GetValue(), "B");
@@ -175,7 +185,10 @@ TEST_F(OptionsDialogTest, RootEditedToADeletedFolderShowsMessage157AndKeepsItsPa
                       entry->GetPathBox()->SetValue(gone);
                       return wxID_OK;
                   }),
-                  ExpectMessage(157));
+                  pagestest::ExpectMessageText(OdMsg(157) + "\n" + wxString::Format(OdMsg(332), gone)),
+                  typedKept(gone, wxID_OK),
+                  pagestest::ExpectMessageText(OdMsg(157) + "\n" + OdMsg(333)),
+                  typedKept("", wxID_CANCEL));
     EXPECT_EQ(grid->GetItem(1)->Cell(0), "B");
     EXPECT_EQ(grid->GetItem(1)->Cell(1), dir.File("B"));
 

@@ -56,9 +56,13 @@ TEST_F(FileOpsTest, NewTextNameIsMadeFitOrRefused)
 {
     Build();
     Select("a.txt");   // a file: the text goes beside it
-    wxTEST_DIALOG(tree->FileOps().NewTextFile(), ExpectProposal(Today(), "a:b"), ExpectMessage(100));
+    // The missing extension is added and said on the status line, without a box to close.
+    wxTEST_DIALOG(tree->FileOps().NewTextFile(), ExpectProposal(Today(), "a:b"));
     EXPECT_TRUE(wxFileExists(root + "/ab.txt"));
     EXPECT_EQ(Shown(), root + "/ab.txt");
+    EXPECT_TRUE(testutil::YieldUntil(
+        [&] { return frame->GetStatusBar()->GetStatusText(0) == wxString::Format(OdMsg(331), "ab.txt", "txt"); }))
+        << frame->GetStatusBar()->GetStatusText(0);
 
     // An existing name: message 119, and the question comes again; cancelling ends it.
     WriteBytes(root + "/b.txt", "keep");
@@ -222,8 +226,12 @@ TEST_F(FileOpsTest, RenameByLabelEditing)
     EXPECT_EQ(tree->GetItemDataOf(a)->path, root + "/renamed.txt");
     EXPECT_EQ(Shown(), root + "/renamed.txt") << "the open document follows";
 
-    // The root keeps its name.
-    wxTEST_DIALOG(tree->EditLabel(tree->GetRootItem()), ExpectMessage(108));
+    // The root keeps its name: an edit the control starts on it by itself is refused without a word,
+    // the rename command says why.
+    tree->EditLabel(tree->GetRootItem());
+    EXPECT_FALSE(tree->GetEditControl());
+    Select("");
+    wxTEST_DIALOG(Command(CMD_RENAME), pagestest::ExpectMessageText(OdMsg(108) + "\n" + OdMsg(329)));
     EXPECT_FALSE(tree->GetEditControl());
 }
 
@@ -232,7 +240,8 @@ TEST_F(FileOpsTest, ReadOnlyFilesKeepTheirExtension)
     Build();
     chmod((root + "/b.txt").fn_str(), 0444);
     const wxTreeItemId b = Item("b.txt");
-    wxTEST_DIALOG(EXPECT_FALSE(tree->FileOps().RenameItem(b, "b.rtf")), ExpectMessage(108));
+    wxTEST_DIALOG(EXPECT_FALSE(tree->FileOps().RenameItem(b, "b.rtf")),
+                  pagestest::ExpectMessageText(OdMsg(108) + "\n" + OdMsg(328)));
     EXPECT_TRUE(wxFileExists(root + "/b.txt"));
     EXPECT_TRUE(tree->FileOps().RenameItem(b, "c.txt"));
     EXPECT_TRUE(wxFileExists(root + "/c.txt"));

@@ -6,8 +6,9 @@ class wxWindow;
 // The bilingual message table: every user-visible text of the program, by identifier (1 to 199,
 // 200 to 208 for notes that cannot be written back as they were read, 210 on for the save road,
 // 220 to 229 naming what a rich-text note holds that its editor cannot keep, 260 on for files too large
-// to be shown whole, 280 on for refused diagrams and the reasons of saves, 350 to 379 for the folder
-// panel's results and links no program opened).
+// to be shown whole, 280 on for refused diagrams and the reasons of saves, 300 to 319 for the diagram
+// canvas's menu and tooltips, 320 on for why the tree could not make, read or rename an item, 350 to
+// 379 for the folder panel's results and links no program opened).
 
 // Language index fixed at build time: 0 Japanese, 1 English.
 constexpr int OdLanguage = ONDREL_LANGUAGE;

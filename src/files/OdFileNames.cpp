@@ -72,9 +72,22 @@ bool OdIsPlainName(const wxString& name)
 
 bool OdIsAcceptableLabel(const wxString& label, bool isFolder, const OdSettings& settings)
 {
+    return OdLabelRefusal(label, isFolder, settings).empty();
+}
+
+wxString OdLabelRefusal(const wxString& label, bool isFolder, const OdSettings& settings)
+{
     if (!OdIsPlainName(label) || label.EndsWith("."))
-        return false;
-    return isFolder || settings.IsFileExt(label).Ok();
+        return OdMsg(327);
+    if (isFolder || settings.IsFileExt(label).Ok())
+        return wxString();
+    const wxString first = settings.file_ext.empty() ? wxString("txt") : settings.file_ext[0];
+    if (label.find('.') == wxString::npos)
+        return wxString::Format(OdMsg(325), first);
+    wxString registered;
+    for (const wxString& known : settings.file_ext)
+        registered += (registered.empty() ? "." : ", .") + known;
+    return wxString::Format(OdMsg(326), OdExtensionOf(label), registered);
 }
 
 bool OdRenameKeepsExtension(const wxString& oldName, const wxString& newName)

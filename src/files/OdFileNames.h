@@ -39,6 +39,8 @@ OdNewTextName OdCheckNewTextName(const wxString& typed, const OdSettings& settin
 bool OdIsPlainName(const wxString& name);
 // A label a rename accepts: a plain name not ending with "."; a file's needs a registered extension.
 bool OdIsAcceptableLabel(const wxString& label, bool isFolder, const OdSettings& settings);
+// Why a rename refuses the label, in words for the user ("" when it accepts it).
+wxString OdLabelRefusal(const wxString& label, bool isFolder, const OdSettings& settings);
 // A read-only file may be renamed only when its extension stays exactly the same.
 bool OdRenameKeepsExtension(const wxString& oldName, const wxString& newName);
 

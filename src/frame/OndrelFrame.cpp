@@ -122,7 +122,7 @@ OndrelFrame::OndrelFrame(const wxString& title, OdSettings* settings, const wxRe
     auto fieldWidth = [statusLine](int usual, const wxString& longest) {
         return std::max(usual, statusLine->GetTextExtent(longest).GetWidth() + statusFieldPadding);
     };
-    const int widths[] = {-1, fieldWidth(60, OdMsg(79)), fieldWidth(80, OdMsg(78)),
+    const int widths[] = {-1, std::max(fieldWidth(60, OdMsg(79)), fieldWidth(60, OdMsg(321))), fieldWidth(80, OdMsg(78)),
                           fieldWidth(150, "0000-00-00[W] 00:00")};
     SetStatusWidths(4, widths);
     SetStatusText(OdMsg(1), 0);

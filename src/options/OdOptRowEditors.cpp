@@ -14,12 +14,16 @@ OdRet OdOptEditRootRow(OdOptRowGridItem& row, OdOptEditMode mode)
 {
     const bool change = mode == OdOptEditMode::Change;
     OdOptDlgRoot dialog(OdOptEntryParent(), change ? row.Cell(0) : wxString(), change ? row.Cell(1) : wxString());
-    if (dialog.ShowModal() != wxID_OK)
-        return OdRet::Failure();
-    const wxString path = dialog.GetPathBox()->GetValue();
-    if (path.empty() || !wxDirExists(path)) {
-        OdMessageBox(157);
-        return OdRet::Failure();
+    wxString path;
+    for (;;) {
+        if (dialog.ShowModal() != wxID_OK)
+            return OdRet::Failure();
+        path = dialog.GetPathBox()->GetValue();
+        if (!path.empty() && wxDirExists(path))
+            break;
+        // The same dialog comes back with what was typed, to be mended rather than typed again.
+        OdMessageBoxText(157, OdMsg(157) + "\n" + (path.empty() ? OdMsg(333) : wxString::Format(OdMsg(332), path)));
+        dialog.GetPathBox()->SetFocus();
     }
     row.SetCell(0, dialog.GetNameBox()->GetValue());
     row.SetCell(1, path);

@@ -10,7 +10,8 @@
 // answer the row is as it was.
 
 // Cells tree name and path, through OdOptDlgRoot; a path that is not an existing folder shows
-// message 157.
+// message 157 with the path, and the dialog comes back holding what was typed until OK finds a folder
+// or the user cancels.
 OdRet OdOptEditRootRow(OdOptRowGridItem& row, OdOptEditMode mode);
 // Title, program path and both flags, through OdOptDlgExec; an empty program path is refused.
 OdRet OdOptEditExecRow(OdOptExecListItem& row, OdOptEditMode mode);

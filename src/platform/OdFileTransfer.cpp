@@ -275,19 +275,41 @@ OdRet OdCopyFolderTree(const wxString& source, const wxString& target)
 
 OdRet OdMovePath(const wxString& source, const wxString& target, bool replace)
 {
+    return OdMovePathWhy(source, target, replace) == 0 ? OdRet::Success() : OdRet::Failure();
+}
+
+int OdMovePathWhy(const wxString& source, const wxString& target, bool replace)
+{
     const std::string from = Native(source), to = Native(target);
     if (from.empty() || to.empty())
-        return OdRet::Failure();
+        return EINVAL;
     const int rc = replace ? rename(from.c_str(), to.c_str()) : RenameNoReplace(from, to);
     if (rc == 0) {
         SyncFolderOf(to);
         if (ParentOf(from) != ParentOf(to))
             SyncFolderOf(from);
-        return OdRet::Success();
+        return 0;
     }
-    if (errno == EXDEV && MoveAcross(from, to, replace)) {
-        SyncFolderOf(from);
-        return OdRet::Success();
+    const int error = errno;
+    if (error == EXDEV) {
+        if (MoveAcross(from, to, replace)) {
+            SyncFolderOf(from);
+            return 0;
+        }
+        return errno != 0 ? errno : EXDEV;
     }
-    return OdRet::Failure();
+    return error;
+}
+
+int OdCreateNewFile(const wxString& path)
+{
+    const std::string native = Native(path);
+    if (native.empty())
+        return EINVAL;
+    const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    close(fd);
+    SyncFolderOf(native);
+    return 0;
 }

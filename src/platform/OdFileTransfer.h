@@ -27,3 +27,9 @@ OdRet OdCopyFolderTree(const wxString& source, const wxString& target);
 // file systems the item is copied, flushed, and only then removed from its old place; a folder is
 // never merged into an existing one.
 OdRet OdMovePath(const wxString& source, const wxString& target, bool replace);
+// The same, telling why it failed: 0 on success, else the system's error number.
+int OdMovePathWhy(const wxString& source, const wxString& target, bool replace);
+
+// Creates an empty file where nothing exists yet (never over anything, not even a dangling link).
+// 0 on success, else the system's error number (EEXIST when something is there already).
+int OdCreateNewFile(const wxString& path);

@@ -17,10 +17,12 @@
 #include <wx/imaglist.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 // Selection changes made by the program itself run no selection handling.
@@ -93,6 +95,7 @@ wxBEGIN_EVENT_TABLE(OdTreeCtrl, wxTreeCtrl)
     EVT_TREE_BEGIN_DRAG(treeId, OdTreeCtrl::OnBeginDrag)
     EVT_TREE_BEGIN_LABEL_EDIT(treeId, OdTreeCtrl::OnBeginLabelEdit)
     EVT_TREE_END_LABEL_EDIT(treeId, OdTreeCtrl::OnEndLabelEdit)
+    EVT_TREE_KEY_DOWN(treeId, OdTreeCtrl::OnTreeKeyDown)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -183,8 +186,11 @@ void OdTreeCtrl::Populate(const wxTreeItemId& parent, const wxString& folder, in
         return;
     std::vector<OdDirEntry> entries;
     std::vector<wxString> temporaries;
-    if (!OdListTreeEntries(folder, *settings, entries, temporaries))
-        return;   // an unreadable folder simply has no children
+    const bool read = OdListTreeEntries(folder, *settings, entries, temporaries);
+    const int readError = errno;
+    MarkReadable(parent, read ? wxString() : wxSysErrorMsgStr(readError));
+    if (!read)
+        return;
     // The tree never shows them, so a save killed half-way would leave them here unseen for good.
     if (!temporaries.empty())
         OdRemoveStaleTemporaries(folder, temporaries);
@@ -213,6 +219,16 @@ void OdTreeCtrl::RefreshItem(const wxTreeItemId& item)
     DeleteChildren(item);
     Populate(item, data->path, 2);
     data->listed = true;
+}
+
+void OdTreeCtrl::MarkReadable(const wxTreeItemId& item, const wxString& whyNot)
+{
+    OdTreeItemData* data = GetItemDataOf(item);
+    if (!data || data->unreadable == whyNot)
+        return;
+    data->unreadable = whyNot;
+    // Its label is greyed, so that it does not pass for an empty folder.
+    SetItemTextColour(item, whyNot.empty() ? wxNullColour : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
 }
 
 OdTreeItemData* OdTreeCtrl::GetItemDataOf(const wxTreeItemId& item) const
@@ -260,6 +276,11 @@ bool OdTreeCtrl::OpenItem(const wxTreeItemId& item)
         }
         pathLine->SetValue(data->path);
         intents->OpenFolder(item, data->path);
+        if (!data->unreadable.empty()) {
+            // Not merely empty, and not merely read-only: its notes cannot be seen at all.
+            SetReadOnlyIndicator(OdMsg(321));
+            OdTellStatusField(this, OdStatusField::Message, wxString::Format(OdMsg(320), data->unreadable));
+        }
         return true;
     }
 
@@ -445,8 +466,11 @@ bool OdTreeCtrl::SelectionChanged(const wxTreeItemId& oldItem, const wxTreeItemI
     contextItem = wxTreeItemId();
     if (!intents)
         return true;
-    if (const OdTreeItemData* leaving = GetItemDataOf(oldItem))
+    if (const OdTreeItemData* leaving = GetItemDataOf(oldItem)) {
+        if (!leaving->unreadable.empty())
+            OdTellStatusField(this, OdStatusField::Message, OdMsg(1));   // it spoke of that folder only
         intents->LeaveItem(leaving);
+    }
     if (!newItem.IsOk())
         return true;
     SetReadOnlyIndicator(OdMsg(1));
@@ -565,10 +589,28 @@ void OdTreeCtrl::RunContextCommand(const wxTreeItemId& item, int command)
 {
     // The command travels the frame's road like a menu command, acting on `item` meanwhile.
     contextItem = item;
+    SendCommand(command);
+    contextItem = wxTreeItemId();
+}
+
+void OdTreeCtrl::SendCommand(int command)
+{
     wxCommandEvent chosen(wxEVT_MENU, command);
     chosen.SetEventObject(this);
     ProcessWindowEvent(chosen);
-    contextItem = wxTreeItemId();
+}
+
+void OdTreeCtrl::OnTreeKeyDown(wxTreeEvent& event)
+{
+    const wxKeyEvent& key = event.GetKeyEvent();
+    const int code = key.GetKeyCode();
+    // Delete erases the selection as the menu's erase does, its question included. While a label is
+    // edited the key belongs to the label's text.
+    if ((code == WXK_DELETE || code == WXK_NUMPAD_DELETE) && key.GetModifiers() == wxMOD_NONE && IsLabelIdle()) {
+        SendCommand(CMD_ERASE);
+        return;
+    }
+    event.Skip();
 }
 
 void OdTreeCtrl::OnItemExpanding(wxTreeEvent& event)

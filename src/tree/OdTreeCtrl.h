@@ -84,6 +84,8 @@ protected:
 
 private:
     void SetUpRoot();
+    // Records whether a folder item's entries could be read (`whyNot` empty) and shows it.
+    void MarkReadable(const wxTreeItemId& item, const wxString& whyNot);
     // Asks for a root folder while `rootPath` names none: looks again, leaves, or takes the current
     // folder. Before the main window is shown the program ends at once when the user leaves; later
     // the main window is asked to close (its close sequence runs) and false is returned.
@@ -97,6 +99,8 @@ private:
     // Every selection the program makes ends here: the item marked, alone when asked.
     void MarkSelection(const wxTreeItemId& item, bool select, bool unselectOthers);
     void ShowContextMenu(const wxPoint& at);
+    // Sends a menu command up the frame's road, as if chosen from the menu.
+    void SendCommand(int command);
 
     void OnItemExpanding(wxTreeEvent& event);
     void OnItemCollapsing(wxTreeEvent& event);
@@ -110,6 +114,7 @@ private:
     void OnBeginDrag(wxTreeEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnEndLabelEdit(wxTreeEvent& event);
+    void OnTreeKeyDown(wxTreeEvent& event);
 
     OdTreeIntents* intents;
     OdSettings* settings;

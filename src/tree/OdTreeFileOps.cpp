@@ -1,6 +1,7 @@
 #include "tree/OdTreeFileOps.h"
 
 #include "base/OdMessages.h"
+#include "base/OdStatusLine.h"
 #include "files/OdFileBatch.h"
 #include "files/OdFileNames.h"
 #include "platform/OdClipboardBitmap.h"
@@ -21,6 +22,7 @@
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
+#include <cerrno>
 #include <set>
 
 namespace {
@@ -136,8 +138,12 @@ void OdTreeFileOps::NewTextFile()
             AddNoNameItem(folderItem, folder);
             break;
         }
-        if (CreateNamedFile(folderItem, folder, name).Ok())
+        const NewFileOutcome outcome = MakeNamedFile(folderItem, folder, name);
+        if (outcome == NewFileOutcome::Made)
             break;
+        // Another name cannot mend a folder that refuses every new file: the question is not asked again.
+        if (outcome == NewFileOutcome::FolderRefuses)
+            return;
     }
     tree->SortChildren(folderItem);
 }
@@ -149,32 +155,37 @@ void OdTreeFileOps::AddNoNameItem(const wxTreeItemId& folderItem, const wxString
     tree->SelectOnly(item, true, true);
 }
 
-OdRet OdTreeFileOps::CreateNamedFile(const wxTreeItemId& folderItem, const wxString& folder, const wxString& name)
+OdTreeFileOps::NewFileOutcome OdTreeFileOps::MakeNamedFile(const wxTreeItemId& folderItem, const wxString& folder,
+                                                           const wxString& name)
 {
     const OdNewTextName checked = OdCheckNewTextName(name, settings);
-    if (checked.extensionAdded)
-        OdMessageBox(100);
     if (checked.empty) {
         OdMessageBox(118);
-        return OdRet::Failure();
+        return NewFileOutcome::NameRefused;
     }
     const wxString path = Join(folder, checked.name);
     if (OdPathExists(path)) {
         OdMessageBox(119);
-        return OdRet::Failure();
+        return NewFileOutcome::NameRefused;
     }
-    bool created = false;
-    if (OdIsPlainName(checked.name)) {
-        wxLogNull quiet;   // the failure is the message below
-        wxFile file;
-        created = file.Create(path, false);   // fails when something appeared there meanwhile
+    const int error = OdIsPlainName(checked.name) ? OdCreateNewFile(path) : EINVAL;
+    if (error == EEXIST) {   // something appeared there meanwhile
+        OdMessageBox(119);
+        return NewFileOutcome::NameRefused;
     }
-    if (!created) {
-        OdMessageBox(121);
-        return OdRet::Failure();
+    if (error == ENAMETOOLONG || error == EINVAL || error == EILSEQ) {
+        OdMessageBoxText(121, OdMsg(121) + "\n" + wxString::Format(OdMsg(323), wxSysErrorMsgStr(error)));
+        return NewFileOutcome::NameRefused;
+    }
+    if (error != 0) {
+        OdMessageBoxText(121, OdMsg(121) + "\n" + wxString::Format(OdMsg(322), wxSysErrorMsgStr(error)) + "\n" + folder);
+        return NewFileOutcome::FolderRefuses;
     }
     tree->SelectOnly(AppendFileItem(folderItem, path, checked.name, OriginNewText), true, true);
-    return OdRet::Success();
+    // Said where it does not stop the user, once the new note is open.
+    if (checked.extensionAdded)
+        OdTellStatus(tree, wxString::Format(OdMsg(331), checked.name, OdExtensionOf(checked.name)), 8000);
+    return NewFileOutcome::Made;
 }
 
 void OdTreeFileOps::CreateImageFileFromClipboard()
@@ -345,42 +356,56 @@ void OdTreeFileOps::StartRename()
         OdMessageBox(105);
         return;
     }
+    renameAsked = true;
     tree->EditLabel(item);
+    renameAsked = false;
 }
 
 bool OdTreeFileOps::BeginLabelEdit(const wxTreeItemId& item)
 {
-    if (!OdMayGoOn(intents->SaveDocument(true)))
-        return false;
     OdTreeItemData* data = tree->GetItemDataOf(item);
-    // The root's label is not its name, and a new text has no file to rename yet.
+    // The root's label is not its name, and a new text has no file to rename yet. The control also
+    // starts an edit by itself a moment after a click on the label of the selected item: that one is
+    // refused without a word, as the user never asked to rename anything.
     if (!data || item == tree->GetRootItem() || data->path.empty()) {
-        OdMessageBox(108);
+        if (renameAsked)
+            OdMessageBoxText(108, OdMsg(108) + "\n" + OdMsg(item == tree->GetRootItem() ? 329 : 330));
         return false;
     }
-    return true;
+    return OdMayGoOn(intents->SaveDocument(true));
 }
 
 bool OdTreeFileOps::RenameItem(const wxTreeItemId& item, const wxString& label)
 {
     OdTreeItemData* data = tree->GetItemDataOf(item);
-    if (!data || item == tree->GetRootItem() || data->path.empty()
-        || !OdIsAcceptableLabel(label, data->isFolder, settings)) {
-        OdMessageBox(108);
+    if (!data || item == tree->GetRootItem() || data->path.empty())
         return false;
-    }
-    if (label == data->name)
-        return true;
+    // Nothing typed, or the name as it was: nothing to rename and nothing to tell.
+    if (label.empty() || label == data->name)
+        return label == data->name;
+    const auto refuse = [](const wxString& why) {
+        OdMessageBoxText(108, OdMsg(108) + "\n" + why);
+        return false;
+    };
+    const wxString refusal = OdLabelRefusal(label, data->isFolder, settings);
+    if (!refusal.empty())
+        return refuse(refusal);
     const wxString oldPath = data->path;
+    const wxString newPath = Join(FolderPartOf(oldPath), label);
+    // The move never replaces.
+    if (OdPathExists(newPath) && !OdSameItem(oldPath, newPath))
+        return refuse(OdMsg(324));
+    const bool extensionChanged = !data->isFolder && !OdRenameKeepsExtension(data->name, label);
+    // A read-only file keeps its protection against a change of kind.
+    if (extensionChanged && data->IsReadOnly())
+        return refuse(OdMsg(328));
     if (!intents->SaveBeforeTouching(wxArrayString(1, &oldPath)))
         return false;
-    const wxString newPath = Join(FolderPartOf(oldPath), label);
-    const bool extensionChanged = !data->isFolder && !OdRenameKeepsExtension(data->name, label);
-    // A read-only file keeps its protection against a change of kind; the move never replaces.
-    if ((extensionChanged && data->IsReadOnly()) || !OdMovePath(oldPath, newPath, false).Ok()) {
-        OdMessageBox(108);
-        return false;
-    }
+    const int error = OdMovePathWhy(oldPath, newPath, false);
+    if (error == EEXIST)
+        return refuse(OdMsg(324));
+    if (error != 0)
+        return refuse(wxString::Format(OdMsg(290), wxSysErrorMsgStr(error)));
     wxTextCtrl* pathLine = tree->GetPathLine();
     const wxString shownBefore = pathLine->GetValue();
     const bool isOpen = data == intents->GetOpenItem();

@@ -25,9 +25,6 @@ public:
     // Command 1: asks for a name (proposed from today's date) and creates the file in the current
     // folder, or adds a new unnamed text when the name is empty or the settings want no question.
     void NewTextFile();
-    // Creates an empty file `name` (made fit first: messages 100 and 118) in the folder and selects
-    // it; messages 119 and 121 when it cannot be made.
-    OdRet CreateNamedFile(const wxTreeItemId& folderItem, const wxString& folder, const wxString& name);
     // Command 2.
     void NewFolder();
     // Command 20: asks for a name and writes the clipboard's bitmap as a new image in the current
@@ -38,9 +35,11 @@ public:
     void EraseSelected();
     // Command 15: starts label editing on the current item (message 105 without one).
     void StartRename();
-    // A label edit is about to start: false refuses it (the root, message 108).
+    // A label edit is about to start: false refuses it (the root and a new text without a file; message
+    // 108 with the reason when the user asked for the rename).
     bool BeginLabelEdit(const wxTreeItemId& item);
-    // A label edit ended with `label`: renames on disk; false refuses the edit (message 108).
+    // A label edit ended with `label`: renames on disk; false refuses the edit (message 108 and why). An
+    // empty or unchanged label renames nothing and says nothing.
     bool RenameItem(const wxTreeItemId& item, const wxString& label);
     // Commands 10 and 11, recursively through selected folders, never through a symbolic link.
     void SetReadOnly();
@@ -75,6 +74,13 @@ public:
     static void RemoveCutItems(OdPtrArray& cutItems, const std::vector<OdTreeCtrl*>& trees);
 
 private:
+    // What became of a named new file: made, refused for its name (another may do), or refused by
+    // the folder whatever the name.
+    enum class NewFileOutcome { Made, NameRefused, FolderRefuses };
+    // Creates an empty file `name` (made fit first: a registered extension appended, said on the status
+    // line; message 118) in the folder and selects it; messages 119 and 121, with the reason, when it
+    // cannot be made.
+    NewFileOutcome MakeNamedFile(const wxTreeItemId& folderItem, const wxString& folder, const wxString& name);
     wxTreeItemId FolderItemOf(const wxTreeItemId& item) const;
     // The selected items without those below another selected item (they go with it); the root
     // counts as no such item.
@@ -97,6 +103,8 @@ private:
     OdTreeCtrl* tree;
     OdTreeIntents* intents;
     OdSettings& settings;
+    // Set while command 15 starts an edit; edits the control starts by itself are not the user's ask.
+    bool renameAsked = false;
     bool dragEnabled = true;
     std::vector<wxTreeItemId> dragged;
     wxTreeItemId dropTarget;

@@ -52,6 +52,7 @@ public:
     bool listed = true;         // a folder's children have been read from disk
     bool isFolder = false;
     OdTreeCtrl* cutFrom = nullptr;  // tree that Cut File took the item from
+    wxString unreadable;        // a folder whose entries could not be read: why ("" when they could)
     int32_t origin = OriginFile;
 };
 
