@@ -90,7 +90,8 @@ public:
         return wxExecute(wxString::Format("xdotool windowfocus --sync %lu key --delay 60 %s", window, keys), wxEXEC_SYNC) == 0;
     }
 
-    static constexpr const char* mainTitle = "^Ondrel 1.3d$";
+    // A note with unsaved edits puts "*name - " before the program's name.
+    static constexpr const char* mainTitle = "Ondrel 1\\.3d$";
 
 private:
     unsigned long WaitFor(const wxString& titlePattern, unsigned long other, int minWidth, int timeoutSeconds)

@@ -101,7 +101,7 @@ check_run() {
   (cd "$home" && exec "${ondrel[@]}") > "$work/first.log" 2>&1 &
   local first=$!
   started+=("$first")
-  wait_for "the first window" 30 has_window "$first" '^Ondrel 1\.3d$'
+  wait_for "the first window" 30 has_window "$first" 'Ondrel 1\.3d$'
   local demo="$home/Ondrel demo notes" ini="$home/.config/ondrel/Od.ini"
   [ -f "$ini" ] || fail "no settings at $ini"
   [ "$(stat -c %a "$home/.config/ondrel")" = 700 ] || fail "the settings folder is not private"
@@ -120,10 +120,10 @@ check_run() {
   wait "$second" || status=$?
   [ "$status" -ne 0 ] || fail "the refused second start reported success"
   kill -0 "$first" 2>/dev/null || fail "the first instance ended"
-  [ "$(xdotool search --onlyvisible --name '^Ondrel 1\.3d$' | wc -l)" -eq 1 ] || fail "more than one main window"
+  [ "$(xdotool search --onlyvisible --name 'Ondrel 1\.3d$' | wc -l)" -eq 1 ] || fail "more than one main window"
 
   # File > Exit (Alt-X) closes the first one the way a user does; it writes its settings.
-  xdotool windowfocus --sync "$(window_of "$first" '^Ondrel 1\.3d$')" key alt+x
+  xdotool windowfocus --sync "$(window_of "$first" 'Ondrel 1\.3d$')" key alt+x
   wait_for "the first instance to end" 30 has_ended "$first"
   wait "$first" || fail "the first instance ended with status $?"
   grep -q '<ver1_3>' "$ini" || fail "the program did not write its settings to $ini"
