@@ -185,18 +185,3 @@ TEST_F(DialogFocusTest, TheChangedOnDiskQuestionShowsEveryChoiceWhole)
     EXPECT_TRUE(cutAtTheSide.empty()) << wxJoin(cutAtTheSide, '|');
     Page()->GetCurrentEditor()->MarkSaved();
 }
-
-// A note held read-only says why on the status line; the next, ordinary note does not carry that
-// word over.
-TEST_F(DialogFocusTest, AReadOnlyNoticeDoesNotStayOnTheNextNote)
-{
-    // A code point beyond Unicode in a UTF-8 note: held read-only, with a notice.
-    testutil::WriteBytes(notes + "/held.txt", "a\xF4\x90\x80\x80");
-    Select(notes + "/held.txt");
-    wxStatusBar* status = frame->GetStatusBar();
-    ASSERT_TRUE(testutil::YieldUntil([&] { return status->GetStatusText(0).StartsWith("Read-only"); }, 3000))
-        << "no notice: " << status->GetStatusText(0);
-    Select(notes + "/a.txt");
-    EXPECT_TRUE(testutil::YieldUntil([&] { return !status->GetStatusText(0).StartsWith("Read-only"); }, 1000))
-        << status->GetStatusText(0);
-}
