@@ -488,6 +488,24 @@ TEST_F(FrameTest, TheWindowReopensWhereItWasLeftUnderAWindowManager)
     ExpectReopensWhereLeft(settings.get(), dir.Path());
 }
 
+// A first start, with no placement stored, opens a window that fits the screen: two thirds of its
+// work area each way, centred. From then on the stored placement is what opens.
+TEST_F(FrameTest, AFirstStartFitsTheWindowToTheScreen)
+{
+    testutil::RunningWindowManager manager;
+    ASSERT_TRUE(manager.IsRunning()) << "openbox did not start (scripts/deps.sh installs it)";
+    ASSERT_EQ(settings->width, 0) << "a placement is stored already";
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect first = OpenAndCloseFromSettings(settings.get());
+    EXPECT_NEAR(first.width, area.width * 2 / 3, 2);
+    EXPECT_NEAR(first.height, area.height * 2 / 3, 2);
+    EXPECT_NEAR(first.x + first.width / 2, area.x + area.width / 2, 2) << "not centred";
+    EXPECT_NEAR(first.y + first.height / 2, area.y + area.height / 2, 2) << "not centred";
+    EXPECT_EQ(StoredPlace(dir.Path()), first);
+    OdSettings reread(dir.Path());
+    EXPECT_EQ(OpenAndCloseFromSettings(&reread), first) << "the next start restores what was stored";
+}
+
 TEST(WindowPlacementBare, TheWindowReopensWhereItWasLeft)
 {
     ONDREL_CHILD_SKIP_UNLESS("bare");

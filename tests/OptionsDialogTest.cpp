@@ -15,6 +15,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
 
 using namespace optionstest;
 using pagestest::AnswerText;
@@ -455,4 +456,19 @@ TEST(OptionsUnchangedRoots, CountsTheLeadingEqualEntries)
     };
     for (const Case& c : cases)
         EXPECT_EQ(OdOptDlg::CountUnchanged(c.before, c.after), c.unchanged) << c.name;
+}
+
+// An entry dialog has one page: it shows no tab strip (an empty one is drawn with negative sizes).
+TEST(OptionsEntryDialog, ShowsItsOnePageWithoutATabStrip)
+{
+    auto* dialog = new OdOptDlgRoot(nullptr, "notes", wxGetCwd());
+    dialog->Show();
+    pagestest::WaitShown(dialog);
+    std::vector<wxString> tabs;
+    if (auto* tabbed = dynamic_cast<wxNotebook*>(dialog->GetBookCtrl()))
+        for (size_t i = 0; i < tabbed->GetPageCount(); ++i)
+            tabs.push_back("[" + tabbed->GetPageText(i) + "]");
+    EXPECT_TRUE(tabs.empty()) << "a tab strip with " << tabs.size() << " tab(s)";
+    EXPECT_TRUE(dialog->GetPage()->IsShownOnScreen());
+    dialog->Destroy();
 }

@@ -11,6 +11,7 @@
 #include "options/OdOptRowGrid.h"
 #include "pages/OdI_TextCtrl.h"
 #include "pages/OdNotebook.h"
+#include "tree/OdTreeCtrl.h"
 #include "settings/OdSettings.h"
 #include "editors/OdTextCtrl.h"
 

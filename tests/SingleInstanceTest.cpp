@@ -32,7 +32,7 @@ private:
 
 }  // namespace
 
-TEST(SingleInstance, SecondStartShowsMessageAndAsksTheFirstToRestore)
+TEST(SingleInstance, SecondStartHandsItsFileToTheFirstWithoutAQuestion)
 {
     if (!wxFileExists("./ondrel") || wxExecute("which xdotool", wxEXEC_SYNC) != 0)
         GTEST_SKIP() << "needs the built program and xdotool";
@@ -69,18 +69,18 @@ TEST(SingleInstance, SecondStartShowsMessageAndAsksTheFirstToRestore)
     long pid = wxExecute(argv, wxEXEC_ASYNC, second, &env);
     ASSERT_NE(pid, 0);
 
-    // The second start shows "Ondrel is already running." and nothing else; answer it.
-    // Bounded: a dialog that never shows must fail the test, not hang the run.
-    long found = wxExecute("timeout 20 xdotool search --sync --onlyvisible --name \"^Ondrel Dialog$\" windowfocus --sync key Return",
-                           wxEXEC_SYNC);
-    EXPECT_EQ(found, 0);
-    EXPECT_TRUE(testutil::YieldUntil([&] { return restoreAsked; }, 10000)) << "the running instance was not asked";
-    ASSERT_EQ(pathsToShow.size(), 1u);
-    EXPECT_EQ(pathsToShow[0], dir.File("note one.txt"));
-    EXPECT_TRUE(testutil::YieldUntil([&] { return ended; }, 10000)) << "the second start did not end";
-    EXPECT_NE(exitCode, 0) << "the second start must end without running";
-    if (!ended)
+    // The second start asks nothing (nobody answers here): it hands its file over and ends.
+    EXPECT_TRUE(testutil::YieldUntil([&] { return restoreAsked && ended; }, 10000))
+        << (restoreAsked ? "the second start did not end" : "the running instance was not asked");
+    if (!ended) {
         wxKill(pid, wxSIGKILL);
+        testutil::YieldUntil([&] { return ended; }, 5000);
+    }
+    EXPECT_NE(exitCode, 0) << "the second start must end without running";
+    EXPECT_EQ(pathsToShow.size(), 1u);
+    if (!pathsToShow.empty()) {
+        EXPECT_EQ(pathsToShow[0], dir.File("note one.txt"));
+    }
     EXPECT_EQ(testutil::ReadBytes(dir.File("Od.ini")),
               "<ver1_0>\n\t<check_double_exec>1</check_double_exec>\n</ver1_0>\n")
         << "a refused start writes no settings";

@@ -108,13 +108,11 @@ check_run() {
   grep -qF "<root_path>$demo</root_path>" "$ini" || fail "the seeded settings do not name the demo notes"
   [ -f "$demo/Welcome.txt" ] || fail "the demo notes were not copied home"
 
-  # A second start with a file: told that Ondrel runs, hands the file to the first one, and ends.
+  # A second start with a file hands it to the first one without a question, and ends.
   local note="$demo/Projects/Ideas.txt"
   (cd "$home" && exec "${ondrel[@]}" "$note") > "$work/second.log" 2>&1 &
   local second=$!
   started+=("$second")
-  wait_for "the second start's message" 30 has_window "$second" '^Ondrel Dialog$'
-  xdotool windowfocus --sync "$(window_of "$second" '^Ondrel Dialog$')" key Return
   wait_for "the second start to end" 30 has_ended "$second"
   local status=0
   wait "$second" || status=$?

@@ -92,7 +92,7 @@ bool OndrelApp::OnInit()
     if (settings->check_double_exec) {
         instance = std::make_unique<OdInstanceChannel>(InstanceName());
         if (instance->IsAnotherRunning()) {
-            OdMessageBox(99, wxOK);
+            // The running window comes forward with what this start was given: no question to answer.
             instance->AskRunningToRestore(commandLine.paths);
             instance.reset();
             return false;
@@ -112,9 +112,8 @@ bool OndrelApp::OnInit()
     }
     SplashGivesWay splashGivesWay(splash);
 
+    // A size never stored (0) lets the window fit the screen.
     wxSize size(settings->width, settings->height);
-    if (size.x < 1 || size.y < 1)
-        size = wxSize(640, 480);
     wxPoint pos(settings->win_pos_x, settings->win_pos_y);
     if (pos.x < 1 || pos.y < 1)
         pos = wxPoint(50, 50);
@@ -130,10 +129,10 @@ bool OndrelApp::OnInit()
         instance->Listen([this](const wxArrayString& paths) {
             if (!frame)
                 return;
-            if (frame->IsIconized() || !paths.empty()) {
+            if (frame->IsIconized())
                 frame->Iconize(false);
-                frame->Raise();
-            }
+            frame->Show();
+            frame->Raise();
             frame->GetNotebook()->ShowPaths(paths);
         });
     }

@@ -1,9 +1,11 @@
 #include "base/OdMessages.h"
+#include "base/OdFocusReturn.h"
 
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -378,7 +380,16 @@ long OdMsgStyle(int id)
     return e ? e->style : 0;
 }
 
-void OdSetMessageParent(wxWindow* parent) { messageParent = parent; }
+void OdSetMessageParent(wxWindow* parent)
+{
+    messageParent = parent;
+    // While the main window is there, every modal dialog gives the keyboard focus back when it closes.
+    static std::unique_ptr<OdFocusReturn> focusReturn;
+    if (!parent)
+        focusReturn.reset();
+    else if (!focusReturn)
+        focusReturn = std::make_unique<OdFocusReturn>();
+}
 
 wxWindow* OdGetMessageParent() { return messageParent; }
 

@@ -13,3 +13,11 @@ wxRect OdFitOnWorkArea(const wxRect& wanted, const wxRect& workArea)
     placed.y = std::clamp(placed.y, workArea.y, workArea.GetBottom() + 1 - placed.height);
     return placed;
 }
+
+wxRect OdFirstPlacement(const wxRect& workArea)
+{
+    wxRect placed(0, 0, workArea.width * 2 / 3, workArea.height * 2 / 3);
+    placed.x = workArea.x + (workArea.width - placed.width) / 2;
+    placed.y = workArea.y + (workArea.height - placed.height) / 2;
+    return placed;
+}

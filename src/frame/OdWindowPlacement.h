@@ -6,3 +6,7 @@
 // without panels and docks) and moved inside it, so a size stored on a bigger or differently
 // scaled screen never leaves the window partly off screen.
 wxRect OdFitOnWorkArea(const wxRect& wanted, const wxRect& workArea);
+
+// Where the main window goes at a first start, when no placement is stored: two thirds of the work
+// area each way, centred on it.
+wxRect OdFirstPlacement(const wxRect& workArea);

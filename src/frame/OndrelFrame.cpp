@@ -54,8 +54,11 @@ const int statusFieldPadding = 24;
 // falls on none). wx measures in the desktop's logical pixels, whatever its scale.
 wxRect PlaceOnScreen(const wxPoint& pos, const wxSize& size)
 {
-    if (size.x <= 0 || size.y <= 0)
-        return wxRect(pos, size);
+    if (size.x <= 0 || size.y <= 0) {
+        // Nothing stored yet: a size that fits the screen rather than the toolkit's small default.
+        const wxRect area = wxDisplay(0u).GetClientArea();
+        return area.IsEmpty() ? wxRect(pos, wxSize(640, 480)) : OdFirstPlacement(area);
+    }
     int index = wxDisplay::GetFromPoint(pos);
     wxDisplay screen(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index));
     return OdFitOnWorkArea(wxRect(pos, size), screen.GetClientArea());

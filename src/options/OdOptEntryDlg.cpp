@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/panel.h>
+#include <wx/simplebook.h>
 #include <wx/sizer.h>
 
 OdOptEntryDlg::OdOptEntryDlg(wxWindow* parent)
@@ -15,6 +16,8 @@ OdOptEntryDlg::OdOptEntryDlg(wxWindow* parent)
     page->SetSizer(pageSizer);
     GetBookCtrl()->AddPage(page, wxString());
 }
+
+wxBookCtrlBase* OdOptEntryDlg::CreateBookCtrl() { return new wxSimplebook(this, wxID_ANY); }
 
 void OdOptEntryDlg::Finish()
 {

@@ -16,6 +16,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(OdNotebook, wxNotebook)
     EVT_NOTEBOOK_PAGE_CHANGED(CMD_NOTEBOOK, OdNotebook::OnPageChanged)
@@ -49,13 +51,32 @@ void OdNotebook::BuildPages(size_t start)
 {
     wxBusyCursor busy;
     OdTellStatusField(this, OdStatusField::Message, OdMsg(82));
+    // The tab on show stays on show, and a page built anew opens the folders and the note its
+    // predecessor had open.
+    const int shown = GetSelection();
+    wxArrayString expanded, lastEdited;
+    for (size_t i = start; i < GetPageCount(); ++i) {
+        OdTreeCtrl* tree = GetPanel(i)->GetTree();
+        tree->CollectExpanded(tree->GetRootItem(), expanded);
+        if (!GetPanel(i)->GetDocumentPath().empty())
+            lastEdited.Add(GetPanel(i)->GetDocumentPath());
+    }
+    // A page kept stays on show while the others go, so the toolkit never shows a page being
+    // deleted.
+    if (start > 0 && shown >= static_cast<int>(start))
+        ChangeSelection(0);
     while (GetPageCount() > start)
         DeletePage(GetPageCount() - 1);
     for (size_t i = start; i < settings->GetRootCount(); ++i) {
         wxString name, path;
         settings->GetRoot(i, name, path);
         AddPage(new OdPanel(this, settings, i), name, false);
+        OdTreeCtrl* tree = GetPanel(i)->GetTree();
+        wxArrayString expandedHere = expanded, lastEditedHere = lastEdited;
+        tree->RestoreState(tree->GetRootItem(), expandedHere, lastEditedHere);
     }
+    if (shown != wxNOT_FOUND && GetPageCount() > 0)
+        SetSelection(std::min(static_cast<size_t>(shown), GetPageCount() - 1));
     OdTellStatusField(this, OdStatusField::Message, OdMsg(1));
 }
 

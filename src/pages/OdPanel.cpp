@@ -25,6 +25,7 @@
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/listbox.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
@@ -69,6 +70,28 @@ void TellLoadNotice(wxWindow* within, const OdLoadNotice& notice)
         OdMessageBoxText(notice.id, notice.text, wxOK);
     else
         OdTellStatus(within, notice.text, 5000);
+}
+
+// The list of a choice dialog grows until every choice shows whole: as tall as all its rows and as
+// wide as its longest one (the toolkit's list shows about two rows and cuts off the rest).
+void ShowEveryChoiceWhole(wxSingleChoiceDialog& dialog)
+{
+    for (wxWindow* child : dialog.GetChildren()) {
+        auto* list = dynamic_cast<wxListBox*>(child);
+        if (!list)
+            continue;
+        wxSize needed(0, 0);
+        for (unsigned i = 0; i < list->GetCount(); ++i) {
+            const wxSize text = list->GetTextExtent(list->GetString(i));
+            needed.x = std::max(needed.x, text.x);
+            needed.y += text.y + list->FromDIP(10);   // a row: the text and the row's padding
+        }
+        needed.x += list->FromDIP(24);
+        list->SetMinClientSize(needed);
+    }
+    if (dialog.GetSizer())
+        dialog.GetSizer()->SetSizeHints(&dialog);
+    dialog.CentreOnParent();
 }
 
 }  // namespace
@@ -289,6 +312,10 @@ OdRet OdPanel::OpenPath(const wxString& path, bool isFolder, const wxTreeItemId&
         documentPath.clear();
         newTextFolder.clear();
     }
+    // The notice of a note shown before does not stay on a note it is not about.
+    if (notice.id == 0 && loadNoticeShown)
+        OdTellStatusField(this, OdStatusField::Message, wxString());
+    loadNoticeShown = notice.id != 0 && !notice.isError;
     TellLoadNotice(this, notice);
     return ret;
 }
@@ -450,6 +477,7 @@ OdSaveOutcome OdPanel::ResolveConflict(OdInterFace_Edit* editor, OdSaveAsk ask, 
         wxSingleChoiceDialog dialog(wxGetTopLevelParent(this), wxString::Format(OdMsg(210), OdShownName(documentPath)), OdMsg(85),
                                     choices);
         dialog.SetSelection(0);
+        ShowEveryChoiceWhole(dialog);
         if (dialog.ShowModal() != wxID_OK)
             return OdSaveOutcome::Cancelled;
         choice = dialog.GetSelection();

@@ -160,6 +160,7 @@ private:
     OdTreeItemData* currentItem = nullptr;   // the open document's item while the tree holds it
     wxString documentPath;                   // see GetDocumentPath
     wxString newTextFolder;                  // set while the open document is a new text
+    bool loadNoticeShown = false;            // the status line holds the open note's load notice
     OdFileStamp documentStamp;               // the file as last read or written
     std::map<wxString, wxString> keptTexts;
     // Where the user left each document, by path, for its next opening.
