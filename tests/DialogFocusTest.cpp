@@ -146,6 +146,22 @@ void Press(wxUIActionSimulator& keys, int key, int modifiers = wxMOD_NONE) { key
 
 // The question when a note changed on disk before a save: every choice shows whole, none cut off
 // at the bottom of its list or at its side.
+// A note held read-only says why on the status line; the next, ordinary note does not carry that
+// word over.
+TEST_F(DialogFocusTest, AReadOnlyNoticeDoesNotStayOnTheNextNote)
+{
+    // A line too long to show whole: held read-only, with a notice.
+    testutil::WriteBytes(notes + "/held.txt", std::string(20000, 'x') + "\n");
+    Page()->GetTree()->RefreshItem(Page()->GetTree()->GetRootItem());
+    Select(notes + "/held.txt");
+    ASSERT_EQ(Page()->GetDocumentPath(), notes + "/held.txt");
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_TRUE(testutil::YieldUntil([&] { return status->GetStatusText(0).StartsWith("Read-only"); }, 3000))
+        << "no notice: " << status->GetStatusText(0);
+    Select(notes + "/a.txt");
+    EXPECT_FALSE(status->GetStatusText(0).StartsWith("Read-only")) << status->GetStatusText(0);
+}
+
 TEST_F(DialogFocusTest, TheChangedOnDiskQuestionShowsEveryChoiceWhole)
 {
     testutil::RunningWindowManager manager;

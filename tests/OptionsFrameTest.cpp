@@ -138,6 +138,30 @@ TEST_F(OptionsFrameTest, RootChangesRebuildThePagesFromTheFirstChangedRoot)
     }
 }
 
+// OK rebuilds the pages from the first changed root on; the tab on show stays on show, with the
+// note it had open, though its page was built anew.
+TEST_F(OptionsFrameTest, OkKeepsTheTabOnShowAndItsOpenNote)
+{
+    testutil::WriteBytes(dir.File("C/c.txt"), "charlie\n");
+    Book()->SetSelection(2);
+    OdTreeCtrl* tree = Book()->GetPanel(2)->GetTree();
+    tree->RefreshItem(tree->GetRootItem());
+    ASSERT_TRUE(testutil::YieldUntil([&] {
+        tree->SelectOnly(FindItem(tree, dir.File("C/c.txt")), true, true);
+        return Book()->GetPanel(2)->GetDocumentPath() == dir.File("C/c.txt");
+    }));
+    wxTEST_DIALOG(SendOptions(), Drive<OdOptDlg>([&](OdOptDlg* dialog) {
+                      dialog->GetRootGrid()->GetItem(1u)->SetCell(0, "B2");
+                      dialog->GetRootGrid()->RebuildRows();
+                      return wxID_OK;
+                  }));
+    ASSERT_EQ(PageNames(), (std::vector<wxString>{"A=", "B2+", "C+"}));
+    EXPECT_EQ(Book()->GetSelection(), 2);
+    EXPECT_EQ(Book()->GetPanel(2)->GetDocumentPath(), dir.File("C/c.txt"));
+    ASSERT_TRUE(Editor(2));
+    EXPECT_EQ(Editor(2)->GetValue(), "charlie\n");
+}
+
 TEST_F(OptionsFrameTest, SaveTypeChangeAsksMessage125AndNoKeepsTheOldCode)
 {
     struct Case {
