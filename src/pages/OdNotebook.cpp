@@ -71,6 +71,9 @@ void OdNotebook::BuildPages(size_t start)
         wxString name, path;
         settings->GetRoot(i, name, path);
         AddPage(new OdPanel(this, settings, i), name, false);
+        // Pages built for the first time wait for the last session's state (RestoreAll).
+        if (expanded.empty() && lastEdited.empty())
+            continue;
         OdTreeCtrl* tree = GetPanel(i)->GetTree();
         wxArrayString expandedHere = expanded, lastEditedHere = lastEdited;
         tree->RestoreState(tree->GetRootItem(), expandedHere, lastEditedHere);
