@@ -3,6 +3,8 @@
 // the tests of the tree's file operations.
 #include "PagesTestUtil.h"
 #include "TestHarness.h"
+
+#include <wx/uiaction.h>
 #include "frame/OndrelFrame.h"
 #include "pages/OdNotebook.h"
 #include "pages/OdPanel.h"
@@ -76,6 +78,10 @@ protected:
     void TearDown() override
     {
         if (frame) {
+            // The pointer leaves the window first: a tooltip still due for one of its buttons (the
+            // diagram's tool bar) must not come up for a button that is gone.
+            wxUIActionSimulator().MouseMove(0, 0);
+            wxYield();
             frame->Destroy();
             for (int i = 0; i < 5; ++i)
                 wxYield();
