@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Draws a small diagram in the built program under Xvfb and openbox with real mouse and keys (text
-# tool, in-place text, connector tool), rests the mouse on the text tool so its tooltip shows, and takes
-# the picture of the window for the README and the manual with ImageMagick's import.
+# tool, in-place text, connector tool) and takes the picture of the window for the README and the manual with ImageMagick's import.
 # Usage: scripts/diagram-screenshot.sh <build folder>   (needs xvfb-run, openbox, xdotool, imagemagick)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -78,8 +77,7 @@ xdotool mousemove $(at 0 -125) click 1; sleep 0.3
 for point in "10 35" "10 -75"; do xdotool mousemove $(at $point) click 1; sleep 0.3; done
 tool "$ARROW"
 xdotool mousemove $(at -150 -125) click 1; sleep 0.5
-# The text tool's tooltip in the picture.
-xdotool mousemove $((X + TOOLS_X + TEXT_TOOL)) $((Y + TOOLS_Y + TOOL_MIDDLE)); sleep 2
+xdotool mousemove $((X + 5)) $((Y + HEIGHT - 5)); sleep 1
 shot=$work/shot.png
 import -window root "$shot"
 [ -n "${KEEP_SHOT:-}" ] && cp "$shot" "$KEEP_SHOT"

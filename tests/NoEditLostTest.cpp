@@ -343,8 +343,7 @@ TEST_P(NoEditLostTest, TheUnsavedMarkFollowsTypingSavingAndUndo)
     OdNotebook* book = frame->GetNotebook();
     auto marked = [&] { return frame->GetTitle().StartsWith("*a.txt") && book->GetPageText(0) == "*notes"; };
     auto unmarked = [&] { return !frame->GetTitle().StartsWith("*") && book->GetPageText(0) == "notes"; };
-    Select("a.txt");
-    EXPECT_TRUE(testutil::YieldUntil(unmarked)) << frame->GetTitle();
+    EXPECT_TRUE(unmarked()) << frame->GetTitle();
     OpenAndType("a.txt");
     EXPECT_TRUE(testutil::YieldUntil(marked)) << frame->GetTitle() << " / " << book->GetPageText(0);
     wxUIActionSimulator sim;

@@ -490,8 +490,8 @@ TEST_F(TagCanvasPageTest, TheContextMenuOffersWhatFitsThePlaceClicked)
     EXPECT_TRUE(canvas->IsEditingText());
 }
 
-// The tool bar's buttons show their bitmaps whole, above the canvas, and each names itself.
-TEST_F(TagCanvasPageTest, TheToolButtonsHaveRoomAndATooltip)
+// The tool bar's buttons show their bitmaps whole, above the canvas.
+TEST_F(TagCanvasPageTest, TheToolButtonsHaveRoom)
 {
     ASSERT_NO_FATAL_FAILURE(WriteDiagram());
     Build();
@@ -499,7 +499,6 @@ TEST_F(TagCanvasPageTest, TheToolButtonsHaveRoomAndATooltip)
     ASSERT_NO_FATAL_FAILURE(OpenDiagram());
     OdPanelTags* panel = Diagram()->GetPanel();
     const int canvasTop = Diagram()->GetCanvas()->GetPosition().y;
-    std::set<wxString> tips;
     for (int id : {OdPanelTags::IdArrow, OdPanelTags::IdText, OdPanelTags::IdImage, OdPanelTags::IdConnect,
                    OdPanelTags::IdLineColour, OdPanelTags::IdBackColour, OdPanelTags::IdTextColour}) {
         wxBitmapButton* button = panel->GetButton(id);
@@ -508,10 +507,7 @@ TEST_F(TagCanvasPageTest, TheToolButtonsHaveRoomAndATooltip)
         EXPECT_GE(size.x, needed.x) << "button " << id << " squashed";
         EXPECT_GE(size.y, needed.y) << "button " << id << " squashed";
         EXPECT_LE(button->GetRect().GetBottom(), canvasTop - 1) << "button " << id << " under the canvas";
-        EXPECT_FALSE(button->GetToolTipText().empty()) << "button " << id;
-        tips.insert(button->GetToolTipText());
     }
-    EXPECT_EQ(tips.size(), 7u) << "each button names what it does";
 }
 
 }  // namespace

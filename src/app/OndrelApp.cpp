@@ -133,7 +133,11 @@ bool OndrelApp::OnInit()
                 frame->Iconize(false);
             frame->Show();
             frame->Raise();
-            frame->GetNotebook()->ShowPaths(paths);
+            // Shown now, they would give way to the note the restore opens next.
+            if (frame->GetNotebook()->IsRestorePending())
+                WX_APPEND_ARRAY(pathsAfterRestore, paths);
+            else
+                frame->GetNotebook()->ShowPaths(paths);
         });
     }
     // The window shows before the notes last open are read (a big one takes a while): they come in
@@ -144,11 +148,14 @@ bool OndrelApp::OnInit()
     }
     frame->GetNotebook()->AwaitRestore();
     wxWeakRef<OndrelFrame> shownFrame(frame);
-    OdAfterFirstDraw(frame, [shownFrame, paths = commandLine.paths] {
+    OdAfterFirstDraw(frame, [this, shownFrame, paths = commandLine.paths] {
         if (!shownFrame)
             return;
         shownFrame->GetNotebook()->RestoreAll();
-        shownFrame->GetNotebook()->ShowPaths(paths);
+        wxArrayString shown = paths;
+        WX_APPEND_ARRAY(shown, pathsAfterRestore);
+        pathsAfterRestore.Clear();
+        shownFrame->GetNotebook()->ShowPaths(shown);
         shownFrame->GetNotebook()->OfferRecoveries();
     });
     // Log-off, shutdown, kill or a closed terminal: the close sequence runs without questions.

@@ -34,6 +34,8 @@ private:
     OndrelFrame* frame = nullptr;
     std::unique_ptr<OdInstanceChannel> instance;
     OdCommandLine commandLine;
+    // Files a later start handed over before this one had restored its last session: shown after it.
+    wxArrayString pathsAfterRestore;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -57,7 +57,6 @@ OdPanelTags::OdPanelTags(wxWindow* parent, int canvasIndex,
                                           wxBU_AUTODRAW | wxBU_EXACTFIT);
         const wxSize size = button->GetBestSize();
         button->SetSize(x, 0, size.x, size.y);
-        button->SetToolTip(OdMsg(place.tip));
         x += size.x;
         toolBarHeight = std::max(toolBarHeight, size.y);
         buttons[place.id] = button;
@@ -73,7 +72,6 @@ OdPanelTags::OdPanelTags(wxWindow* parent, int canvasIndex,
     x += SliderGap;
     zoomSlider = new wxSlider(this, IdZoom, 100, 50, 100, wxPoint(x, 0), wxSize(100, 24), wxSL_HORIZONTAL);
     OdCompactSlider(zoomSlider);
-    zoomSlider->SetToolTip(OdMsg(306));
     const int sliderX = x;
     x += zoomSlider->GetSize().x + SliderGap;
     for (const ButtonPlace& place : colourPlaces)
