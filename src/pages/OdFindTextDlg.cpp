@@ -281,19 +281,16 @@ void OdFindTextDlg::LayOut()
 {
     const wxSize size = GetClientSize();
     const int w = size.x, h = size.y;
-    // Windows with scroll bars never get less room than their scroll bars need (the toolkit cannot
-    // draw them smaller): in a panel too small they are cut off at its edge instead.
-    const int scrolled = FromDIP(80);
     keywordGroup->SetSize(5, 5, std::max(w - 10, 1), 70);
     keywordText->SetSize(15, 25, std::max(w - 110, 1), 23);
     startButton->Move(w - 90, 25);
     findGroup->SetSize(5, 80, std::max(w - 10, 1), 260);
-    resultList->SetSize(15, 100, std::max(w - 110, scrolled), 235);
+    resultList->SetSize(15, 100, std::max(w - 110, 1), 235);
     selectButton->Move(w - 90, 100);
     nextButton->Move(w - 90, 130);
     for (size_t i = 0; i < viewers.GetCount(); ++i)
         if (wxWindow* window = viewers.Get(i)->GetWindow())
-            window->SetSize(0, previewTop, std::max(w, scrolled), std::max(h - previewTop, scrolled));
+            window->SetSize(0, previewTop, std::max(w, 1), std::max(h - previewTop, 1));
 }
 
 void OdFindTextDlg::OnStart(wxCommandEvent&) { Search(); }

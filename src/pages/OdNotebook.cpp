@@ -78,8 +78,11 @@ void OdNotebook::BuildPages(size_t start)
         wxArrayString expandedHere = expanded, lastEditedHere = lastEdited;
         tree->RestoreState(tree->GetRootItem(), expandedHere, lastEditedHere);
     }
-    if (shown != wxNOT_FOUND && GetPageCount() > 0)
-        SetSelection(std::min(static_cast<size_t>(shown), GetPageCount() - 1));
+    if (shown != wxNOT_FOUND && GetPageCount() > 0) {
+        const size_t keep = std::min(static_cast<size_t>(shown), GetPageCount() - 1);
+        if (GetSelection() != static_cast<int>(keep))
+            SetSelection(keep);
+    }
     OdTellStatusField(this, OdStatusField::Message, OdMsg(1));
 }
 
